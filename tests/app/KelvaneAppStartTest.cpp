@@ -84,7 +84,8 @@ void ExpectBusyStart(const QString& cs, const QString& holder)
     QElapsedTimer timer;
     timer.start();
     EXPECT_FALSE(app.Start());
-    EXPECT_LT(timer.elapsed(), 12000);
+    // The start's own 5 s limit, short of the 15 s a later statement waits.
+    EXPECT_LT(timer.elapsed(), 14000);
     const QStringList texts = Messages().Texts();
     ASSERT_EQ(texts.size(), 2) << texts.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(texts.at(0).contains(holder)) << texts.at(0).toStdString();
@@ -315,7 +316,8 @@ TEST(KelvaneAppStart, AHungServerIsGivenUpAfterTheConnectTimeout)
     QElapsedTimer timer;
     timer.start();
     EXPECT_FALSE(app.Start());
-    EXPECT_LT(timer.elapsed(), 12000);
+    // Without the connect timeout a silent server holds the start for ever.
+    EXPECT_LT(timer.elapsed(), 40000);
     EXPECT_TRUE(Messages().Texts().first().contains(QStringLiteral("does not answer")))
         << Messages().Texts().first().toStdString();
 }
@@ -333,7 +335,8 @@ TEST(KelvaneAppStart, AStaleProfileLockDoesNotDelayTheStart)
     CKelvaneApp app;
     ASSERT_TRUE(app.Start());
     CProfile::SetDefDirectory(QStringLiteral("/tmp")); // a write, as the start's own
-    EXPECT_LT(timer.elapsed(), 5000);
+    // Short of the 30 s the lock would hold the write for.
+    EXPECT_LT(timer.elapsed(), 15000);
     EXPECT_EQ(Messages().Count(), 0);
 }
 

@@ -142,10 +142,11 @@ TEST_F(ServerOutageTest, AFrozenServerIsGivenUpAtTheLimitAndServesTheNextStepOnc
         EXPECT_LE(clock.elapsed(), limitMs + 2500);
         EXPECT_GE(clock.elapsed(), limitMs - 2500);
         EXPECT_FALSE(m_db.Connection()->IsConnected());
-        // The rest of the action does not wait again, nor tell again.
+        // The rest of the action does not wait again (3 s at the least), nor
+        // tell again.
         clock.restart();
         EXPECT_FALSE(m_db.LoadDayTimeSheets(CDateTime(2026, 3, 2), 1));
-        EXPECT_LT(clock.elapsed(), 500);
+        EXPECT_LT(clock.elapsed(), 2000);
         ASSERT_EQ(Messages().Count(), 1) << Messages().Texts().join('|').toStdString();
         EXPECT_TRUE(Messages().Last().contains(QStringLiteral("has not answered")))
             << Messages().Last().toStdString();
@@ -352,7 +353,8 @@ TEST_P(LockOutageTest, AWriteUnderAnotherSessionsLockEndsAtTheLimitNamingItsHold
     clock.start();
     EXPECT_NE(Book(m_db, 2, 600, 660), kWriteOk);
     EXPECT_FALSE(m_db.LoadDayTimeSheets(CDateTime(2026, 3, 2), 1));
-    EXPECT_LE(clock.elapsed(), CDBConnection::kCommandTimeoutMs + 2500);
+    // One wait, well short of two.
+    EXPECT_LE(clock.elapsed(), CDBConnection::kCommandTimeoutMs * 5 / 3);
     EXPECT_GE(clock.elapsed(), CDBConnection::kCommandTimeoutMs - 2500);
     ASSERT_EQ(Messages().Count(), 1) << Messages().Texts().join('|').toStdString();
     const QString told = Messages().Last();

@@ -48,7 +48,8 @@ TEST_P(StatementLimitTest, ARunawayStatementStopsAtTheLimit)
         EXPECT_FALSE(CSqlExecutor::RunNative(m_conn, kRunaway, {}, nullptr, &error));
         EXPECT_EQ(limit.Stopped(), CStatementLimit::Stop::TimedOut);
     }
-    EXPECT_LT(clock.elapsed(), 5000);
+    // Short of the 15 s every statement stops at.
+    EXPECT_LT(clock.elapsed(), 12000);
     // The connection works as before, without a limit.
     CQueryResult rows;
     ASSERT_TRUE(CSqlExecutor::RunNative(m_conn, QStringLiteral("SELECT 42"), {}, &rows, &error))

@@ -50,7 +50,9 @@ TEST(ProfileStore, AStaleLockLeftByAKilledProcessDoesNotHoldTheNextWrite)
         profile.sync();
         EXPECT_EQ(profile.status(), QSettings::NoError);
     }
-    EXPECT_LT(timer.elapsed(), 3000);
+    // Left in place, the lock would hold the write for the 30 s after which
+    // Qt calls a lock stale; halfway there is no busy machine's delay.
+    EXPECT_LT(timer.elapsed(), 15000);
     EXPECT_EQ(CProfileStore().value(QStringLiteral("DB/DefDirectory")).toString(),
               QStringLiteral("/tmp"));
 

@@ -1,7 +1,7 @@
 #include "platform/TerminationSignals.h"
+#include "tests/support/Waiting.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QList>
 #include <gtest/gtest.h>
 
@@ -10,17 +10,17 @@
 
 namespace {
 
-// The numbers received, waiting up to a second for `count` of them.
+// The numbers received once `count` of them came; with a count of 0, what
+// came once the handler's note was read (a raise runs the handler at once).
 QList<int> Receive(CTerminationSignals& catcher, int count, const std::function<void()>& send)
 {
     QList<int> received;
     QObject::connect(&catcher, &CTerminationSignals::Received,
                      [&received](int number) { received << number; });
     send();
-    QElapsedTimer timer;
-    timer.start();
-    while (received.size() < count && timer.elapsed() < 1000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (count > 0)
+        Waiting::Until([&] { return received.size() >= count; });
+    Waiting::Settle();
     return received;
 }
 
@@ -81,7 +81,7 @@ TEST(TerminationSignals, TheEarlierHandlersComeBackAndAnIgnoredSignalStaysIgnore
         EXPECT_NE(CurrentHandler(SIGTERM), &TestHandler);
         // A background job started with Ctrl+C ignored goes on ignoring it.
         EXPECT_EQ(CurrentHandler(SIGINT), SIG_IGN);
-        EXPECT_EQ(Receive(catcher, 1, [] { std::raise(SIGINT); }), QList<int>());
+        EXPECT_EQ(Receive(catcher, 0, [] { std::raise(SIGINT); }), QList<int>());
     }
     EXPECT_EQ(CurrentHandler(SIGTERM), &TestHandler);
     EXPECT_EQ(CurrentHandler(SIGINT), SIG_IGN);

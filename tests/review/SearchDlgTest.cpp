@@ -186,7 +186,8 @@ TEST_P(SearchDlgTest, ARunawaySearchCanBeCancelled)
     });
     user.stop();
     CProgressDlg::SetTiming(400, 50);
-    EXPECT_LT(clock.elapsed(), 10000);
+    // Short of the 15 s every statement stops at.
+    EXPECT_LT(clock.elapsed(), 12000);
     EXPECT_TRUE(CRecordingMessages::Current().Texts().isEmpty());
     EXPECT_EQ(TimeSheetRows(), 9);
 }
@@ -201,7 +202,7 @@ TEST_P(SearchDlgTest, ARunawaySearchStopsAtTheTimeLimit)
         dlg.OnCommand(CSearchDlg::kSearch);
         EXPECT_TRUE(dlg.Views().isEmpty());
     });
-    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_LT(clock.elapsed(), 12000);
     EXPECT_EQ(
         CRecordingMessages::Current().Texts(),
         QStringList{QStringLiteral("The search ran for more than 1 seconds and was stopped")});

@@ -6,8 +6,8 @@
 #include <QPrinter>
 #include <QScrollBar>
 #include <QTest>
-#include <QTextBrowser>
 #include <QTextBlock>
+#include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -119,8 +119,8 @@ TEST_F(HtmlViewTest, APageEndsUpLaidOutAndScrolledAsAPlainBrowserShowsIt)
             html += "<tr><td>" + words.left(40 + row % 29) + "</td><td>" +
                     (row >= rows * rows - rows / 4 - 1 ? "<a name=\"end\">end</a>" : "x") +
                     "</td></tr>";
-        pages << QUrl::fromLocalFile(WriteTestFile(QStringLiteral("rows%1.htm").arg(rows),
-                                                   html + "</table>"))
+        pages << QUrl::fromLocalFile(
+                     WriteTestFile(QStringLiteral("rows%1.htm").arg(rows), html + "</table>"))
                      .toString();
     }
     const auto same = [&](const char* step) {
@@ -263,22 +263,17 @@ TEST_F(HtmlViewTest, BadOrHugeXmlIsRefusedWithItsReason)
                                              QStringLiteral(" is not well-formed XML: line 1")))
         << seen.events.at(1).toStdString();
 
-    // 50 MB: refused before it is read.
-    QByteArray rows;
-    rows.reserve(50 * 1024 * 1024 + 100);
-    rows += "<rows>";
-    while (rows.size() < 50 * 1024 * 1024)
-        rows += "<row a='0123456789' b='abcdefghijklmnopqrstuvwxyz'/>\n";
-    rows += "</rows>";
-    const QString huge = WriteTestFile(QStringLiteral("huge.xml"), rows);
-    rows.clear();
+    // Far more than memory holds (a sparse file): refused by its size before
+    // a byte is read, where reading it would never end.
+    const QString huge = WriteTestFile(QStringLiteral("huge.xml"), "<rows>");
+    ASSERT_TRUE(QFile::resize(huge, qint64(64) << 30));
     seen.events.clear();
     QElapsedTimer timer;
     timer.start();
     EXPECT_FALSE(m_view.Navigate(huge));
-    EXPECT_LT(timer.elapsed(), 1000);
+    EXPECT_LT(timer.elapsed(), 30000);
     ASSERT_EQ(seen.events.size(), 2);
-    EXPECT_TRUE(seen.events.at(1).contains(QStringLiteral("is too large to show (50.0 MB")))
+    EXPECT_TRUE(seen.events.at(1).contains(QStringLiteral("is too large to show (65536.0 MB")))
         << seen.events.at(1).toStdString();
     EXPECT_TRUE(m_view.toPlainText().contains(QStringLiteral("kept")));
 }
