@@ -263,8 +263,8 @@ TEST_F(HtmlViewTest, BadOrHugeXmlIsRefusedWithItsReason)
                                              QStringLiteral(" is not well-formed XML: line 1")))
         << seen.events.at(1).toStdString();
 
-    // Far more than memory holds (a sparse file): refused by its size before
-    // a byte is read, where reading it would never end.
+    // Far more than memory holds (a sparse file): refused by its size, before
+    // it is read.
     const QString huge = WriteTestFile(QStringLiteral("huge.xml"), "<rows>");
     ASSERT_TRUE(QFile::resize(huge, qint64(64) << 30));
     seen.events.clear();
