@@ -5,6 +5,7 @@
 #include "tests/support/TestDatabases.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/Typing.h"
+#include "tests/support/Waiting.h"
 #include "ui/AcceleratorTable.h"
 #include "ui/CharacterLimit.h"
 #include "ui/ResourceIds.h"
@@ -151,7 +152,7 @@ TEST_P(LogonDlgTest, ItsOwnAltKeysComeBeforeTheHubsAndTheHubsOthersStillReachIt)
     CLogonDlg dlg(&m_db, nullptr);
     ASSERT_TRUE(dlg.Create());
     dlg.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg, Waiting::kCeilingMs));
     auto* user = dlg.Control<QComboBox>(IDC_USER_COMBO);
     auto* password = dlg.Control<QLineEdit>(IDC_PASSWORD);
     ASSERT_EQ(QApplication::focusWidget(), password);

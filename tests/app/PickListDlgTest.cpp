@@ -3,6 +3,7 @@
 #include "platform/MessageBox.h"
 #include "platform/ProfileStore.h"
 #include "tests/support/TestDatabases.h"
+#include "tests/support/Waiting.h"
 #include "ui/ResourceIds.h"
 
 #include <QCheckBox>
@@ -118,7 +119,7 @@ TEST_P(PickListTest, TasksOfTheProjectWithTheirNotes)
     EXPECT_EQ(owner.notices, QList<int>({1080}));
 
     // A double click picks the name alone.
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg, Waiting::kCeilingMs));
     auto* list = dlg.Control<QListWidget>(1028);
     const QRect first = list->visualItemRect(list->item(0));
     // The first click of a double click comes as a click of its own.
@@ -142,7 +143,7 @@ TEST_P(PickListTest, ATaskWithANoteIsPreselectedByItsNameAndEnterPicksIt)
         dlg.show();
         ASSERT_EQ(Rows(dlg).last(), QStringLiteral("Test \t[rig]"));
         EXPECT_EQ(dlg.PickedId(), 5) << preselect.toStdString();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg, Waiting::kCeilingMs));
         QTest::keyClick(dlg.Control<QListWidget>(1028), Qt::Key_Return);
         EXPECT_EQ(dlg.EndCode(), IDOK);
         EXPECT_EQ(dlg.PickedText(), QStringLiteral("Test"));

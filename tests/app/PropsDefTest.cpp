@@ -501,7 +501,7 @@ TEST_F(OptionsTest, PageKeysMoveTheFocusInsteadOfTickingBoxes)
     auto sheet = Sheet();
     auto* page = Open(*sheet, sheet->GeneralPage());
     sheet->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet.get(), Waiting::kCeilingMs));
     auto* list = page->Control<QComboBox>(IDC_START_WINDOW);
     auto* contacts = page->Control<QCheckBox>(IDC_USE_CONTACTS);
     list->setFocus();

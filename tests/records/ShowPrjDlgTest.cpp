@@ -5,6 +5,7 @@
 #include "records/TabPrjMembers.h"
 #include "records/TabPrjOverview.h"
 #include "tests/records/ProjectInfoFixture.h"
+#include "tests/support/Waiting.h"
 #include "ui/ColorStatic.h"
 #include "ui/PageTabCtrl.h"
 
@@ -256,7 +257,7 @@ TEST_P(ShowPrjDlgTest, KeysFocusTheTaskListAndOpenItsTask)
     Open(kAnn, kBridge);
     m_window->show();
     m_window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(m_window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_window, Waiting::kCeilingMs));
     Chooser()->setFocus();
     ASSERT_TRUE(Chooser()->hasFocus());
     QTest::keyClick(Chooser(), Qt::Key_L, Qt::AltModifier);

@@ -5,6 +5,7 @@
 #include "records/TabCRViewStatus.h"
 #include "records/TabCRViewTeam.h"
 #include "tests/records/ChgRqstWindowFixture.h"
+#include "tests/support/Waiting.h"
 #include "ui/CaptionWidth.h"
 #include "ui/PageTabCtrl.h"
 #include "ui/RichTextCtrl.h"
@@ -268,7 +269,7 @@ TEST_P(ViewChgRqstTest, EachAltKeyRunsItsCommandOnceOnEveryPage)
     View(Id(1), [](CViewChgRqst& d) {
         d.show();
         d.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d, Waiting::kCeilingMs));
         auto* actions = Find<QListWidget>(d.ItemsPage(), CTabCRViewItems::kIdActions);
         CRichTextCtrl* action = d.ItemsPage()->ActionField();
         const int before = actions->count();

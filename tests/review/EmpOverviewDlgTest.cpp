@@ -1,5 +1,6 @@
 #include "app/DummyDlg.h"
 #include "tests/review/OverviewFixture.h"
+#include "tests/support/Waiting.h"
 #include "ui/ResourceIds.h"
 
 #include <QDir>
@@ -92,7 +93,7 @@ protected:
         ASSERT_NE(m_window, nullptr) << CRecordingMessages::Current().Last().toStdString();
         m_window->SetBrowsePage(Page());
         m_window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window, Waiting::kCeilingMs));
         COverviewWindow::Pump();
         m_view = std::make_unique<COverviewWindow>(m_window);
     }

@@ -6,6 +6,7 @@
 #include "data/Schema.h"
 #include "review/OverviewWindows.h"
 #include "tests/review/OverviewFixture.h"
+#include "tests/support/Waiting.h"
 #include "ui/ResourceIds.h"
 #include "ui/Utilities.h"
 
@@ -120,7 +121,7 @@ TEST_F(EmpOverviewProgramTest, OnTheServerTheOverviewOpensAndShowsAProjectsPage)
     hub->OnCommand(ID_OVERVIEW);
     auto* window = dynamic_cast<CEmpOverviewDlg*>(hub->Window(ID_OVERVIEW));
     ASSERT_NE(window, nullptr) << CRecordingMessages::Current().Last().toStdString();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, Waiting::kCeilingMs));
     COverviewWindow::Pump();
     COverviewWindow view(window);
     EXPECT_EQ(hub->OpenWindows(), kOpenOverview);

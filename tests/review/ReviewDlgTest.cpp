@@ -251,7 +251,7 @@ TEST_P(ReviewDlgTest, KeysOfTheWindowMoveTheFocus)
 {
     Open();
     QApplication::setActiveWindow(m_window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(m_window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_window, Waiting::kCeilingMs));
     QTest::keyClick(Control<QDateEdit>(CReviewDlg::kIdStart), Qt::Key_U, Qt::AltModifier);
     EXPECT_EQ(QApplication::focusWidget(), Control<QComboBox>(CReviewDlg::kIdUser));
     QTest::keyClick(Control<QComboBox>(CReviewDlg::kIdUser), Qt::Key_E, Qt::AltModifier);

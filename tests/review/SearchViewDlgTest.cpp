@@ -69,7 +69,7 @@ protected:
         m_view =
             std::make_unique<CSearchViewDlg>(kind, query.ColumnCount(), kept.last, &m_db, nullptr);
         m_view->Create();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(m_view.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(m_view.get(), Waiting::kCeilingMs));
         return *m_view;
     }
     // Right button on a row, as the user does it; the menu shown or null.
@@ -401,7 +401,7 @@ TEST_P(SearchViewTest, AWeekOfBookingsAndItsHoursView)
         if (!folder.isEmpty() && !IsPostgres()) {
             browser.resize(760, 560);
             browser.show();
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(&browser));
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&browser, Waiting::kCeilingMs));
             Waiting::Settle();
             browser.grab().save(folder + QStringLiteral("/browser-xslt.png"));
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/com/EventSinkMap.h"
+#include "tests/support/Waiting.h"
 #include "timeline/PlentorCtrl.h"
 #include "timeline/PlentorEvents.h"
 #include "timeline/TimeLineWidget.h"
@@ -62,7 +63,7 @@ public:
     void Show()
     {
         m_window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&m_window));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&m_window, Waiting::kCeilingMs));
         Pump();
     }
 

@@ -3,6 +3,7 @@
 #include "platform/com/ControlHost.h"
 #include "platform/com/ServerLibrary.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/Waiting.h"
 #include "timeline/PlentorIds.h"
 
 #include <QApplication>
@@ -99,7 +100,7 @@ protected:
         ASSERT_EQ(host.CreateControl(QString::fromLatin1(kProgId)), kS_OK);
         host.resize(size);
         host.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host, Waiting::kCeilingMs));
         Pump();
     }
 
@@ -326,7 +327,7 @@ TEST_F(PlentorDispatch, BeforeItsFirstPaintAResizeOnlyChangesTheSize)
     EXPECT_EQ(host.size(), QSize(200, 300));
     EXPECT_EQ(readies, 0);
     host.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host, Waiting::kCeilingMs));
     Pump();
     EXPECT_EQ(readies, 1);
     EXPECT_EQ(host.ForceHighlight(1, true), 1);

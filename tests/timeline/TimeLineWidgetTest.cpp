@@ -1,4 +1,5 @@
 #include "tests/support/TestEnv.h"
+#include "tests/support/Waiting.h"
 #include "tests/timeline/ControlFixture.h"
 #include "timeline/MyButt.h"
 #include "timeline/MyCombo.h"
@@ -420,7 +421,7 @@ protected:
         layout->addWidget(m_ok);
         m_dialog.resize(260, 500);
         m_dialog.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&m_dialog));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&m_dialog, Waiting::kCeilingMs));
         m_widget->setFocus();
         CControlFixture::Pump();
     }

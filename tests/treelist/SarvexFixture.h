@@ -3,6 +3,7 @@
 #include "platform/com/ServerLibrary.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/UserInput.h"
+#include "tests/support/Waiting.h"
 #include "treelist/SarvexIds.h"
 #include "ui/Sarvex.h"
 
@@ -55,7 +56,7 @@ protected:
         ASSERT_TRUE(m_host.Create());
         m_host.resize(size);
         m_host.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_host));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_host, Waiting::kCeilingMs));
         Pump();
         ASSERT_EQ(Count(SarvexIds::kNotifyReady), 1);
     }

@@ -1,3 +1,4 @@
+#include "tests/support/Waiting.h"
 #include "tests/treelist/SarvexFixture.h"
 
 #include <QImage>
@@ -45,7 +46,7 @@ TEST_F(SarvexTree, ATreeFilledBeforeItsFirstPaintShowsWhenItIsReady)
     EXPECT_EQ(m_host.NumberChildren(0), 1);
     m_host.resize(400, 300);
     m_host.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_host));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_host, Waiting::kCeilingMs));
     Pump();
     ASSERT_TRUE(TreeItem(QStringLiteral("child")));
     EXPECT_TRUE(TreeItem(QStringLiteral("root"))->isExpanded());

@@ -1,6 +1,7 @@
 #include "ui/HtmlView.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/Waiting.h"
 
 #include <QFile>
 #include <QPrinter>
@@ -54,7 +55,7 @@ protected:
     {
         m_view.resize(500, 300);
         m_view.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_view));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_view, Waiting::kCeilingMs));
     }
     CHtmlView m_view;
 };
@@ -110,7 +111,7 @@ TEST_F(HtmlViewTest, APageEndsUpLaidOutAndScrolledAsAPlainBrowserShowsIt)
     QTextBrowser plain;
     plain.resize(m_view.size());
     plain.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain, Waiting::kCeilingMs));
     const QByteArray words = "some words that wrap at about the width of the view, more or less";
     QStringList pages;
     for (int rows = 1; rows <= 24; ++rows) {

@@ -1,4 +1,5 @@
 #include "tests/support/TestEnv.h"
+#include "tests/support/Waiting.h"
 #include "ui/AccelDlg.h"
 #include "ui/AcceleratorTable.h"
 #include "ui/ContextHelpDlg.h"
@@ -11,7 +12,6 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
-
 
 namespace {
 
@@ -75,7 +75,7 @@ void Activate(QWidget& dialog, QWidget* focus)
 {
     dialog.show();
     dialog.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog, Waiting::kCeilingMs));
     focus->setFocus();
 }
 

@@ -1,6 +1,7 @@
 #include "ui/ListRowSource.h"
 #include "tests/support/DesktopLocale.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/Waiting.h"
 #include "tests/ui/RecordingTreeListDlg.h"
 #include "ui/ListSortKeys.h"
 #include "ui/MyListCtrl.h"
@@ -33,7 +34,7 @@ protected:
     void SetUp() override
     {
         m_dlg.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_dlg));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_dlg, Waiting::kCeilingMs));
         m_dlg.Forget();
     }
     CMyListCtrl& List() { return *m_dlg.List(); }

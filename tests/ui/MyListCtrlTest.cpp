@@ -2,6 +2,7 @@
 #include "platform/ProfileStore.h"
 #include "tests/support/DesktopLocale.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/Waiting.h"
 #include "tests/ui/RecordingTreeListDlg.h"
 
 #include <QHeaderView>
@@ -14,7 +15,7 @@ protected:
     void SetUp() override
     {
         m_dlg.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_dlg));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_dlg, Waiting::kCeilingMs));
         m_dlg.Forget();
     }
 
@@ -197,7 +198,7 @@ TEST(MyListCtrl, AListWithoutOwnerIgnoresHeaderClicksButShowsItsMark)
     list.InsertRow({"b"});
     list.InsertRow({"a"});
     parent.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent, Waiting::kCeilingMs));
     QHeaderView* header = list.header();
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(5, header->height() / 2));
     EXPECT_EQ(list.ItemText(0, 0), QStringLiteral("b"));

@@ -1,4 +1,5 @@
 #include "tests/support/TestEnv.h"
+#include "tests/support/Waiting.h"
 #include "ui/PageTabCtrl.h"
 #include "ui/TabPage.h"
 
@@ -121,7 +122,7 @@ TEST(PageTabCtrl, APageGetsBackTheFocusItHadWhenLeft)
     dlg.tabs->AddPage(QStringLiteral("Two"), 0, two, true);
     dlg.show();
     dlg.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg, Waiting::kCeilingMs));
     EXPECT_EQ(dlg.tabs->FocusWindow(1), two->first); // the page's first child
 
     one->second->setFocus();

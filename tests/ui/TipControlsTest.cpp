@@ -1,5 +1,6 @@
 #include "platform/Launcher.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/Waiting.h"
 #include "ui/AutoTimerOwner.h"
 #include "ui/ElidedLabel.h"
 #include "ui/KeyStatic.h"
@@ -110,7 +111,7 @@ TEST(TipMonthCalCtrl, DrawsAFocusRectangleWhileItHasTheFocus)
     calendar->setGeometry(0, 30, 260, 200);
     window.show();
     window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, Waiting::kCeilingMs));
     auto cornerIsDark = [calendar] {
         return calendar->grab().toImage().pixelColor(0, 0).lightness() < 100;
     };
@@ -372,7 +373,7 @@ TEST(TipDateTimeCtrl, WithABlockHighlightedTheFocusStaysOnTheTimeLine)
     picker->SetOwner(&owner);
     window.show();
     window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, Waiting::kCeilingMs));
 
     picker->setFocus();
     EXPECT_TRUE(picker->hasFocus());

@@ -1,4 +1,5 @@
 #include "tests/support/TestEnv.h"
+#include "tests/support/Waiting.h"
 #include "tests/ui/RecordingTreeListDlg.h"
 
 #include <QHeaderView>
@@ -18,7 +19,7 @@ protected:
         m_child = tree->InsertItem(QStringLiteral("Child"), m_groups);
         tree->expandAll();
         m_dlg.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_dlg));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_dlg, Waiting::kCeilingMs));
         m_dlg.Forget();
     }
 
@@ -126,7 +127,7 @@ TEST_F(TreeListDlgTest, TheListReportsItsFocusWithTheSelectedRow)
     m_dlg.List()->SelectItem(1);
     m_dlg.Tree()->setFocus();
     m_dlg.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_dlg));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_dlg, Waiting::kCeilingMs));
     m_dlg.Forget();
     m_dlg.List()->setFocus();
     EXPECT_EQ(m_dlg.log, QStringList({"12 1"}));

@@ -1,6 +1,7 @@
 #include "platform/com/ClassRegistry.h"
 #include "tests/platform/com/ComTestSupport.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/Waiting.h"
 
 #include <QFile>
 #include <QLabel>
@@ -30,7 +31,7 @@ TEST_F(ControlHostTest, EmbedsTheControlsWidgetAndDrivesItThroughTheWrapper)
     EXPECT_EQ(host.ControlWidget()->parentWidget(), &host);
     host.resize(240, 90);
     host.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host, Waiting::kCeilingMs));
 
     host.SetCaption(QStringLiteral("Tuesday"));
     auto* label = host.findChild<QLabel*>(QStringLiteral("caption"));
@@ -54,7 +55,7 @@ TEST_F(ControlHostTest, APressInTheControlsWidgetComesBackAsAnEvent)
     host.Events().On(kClicked, [&heard](std::int32_t number) { heard = number; });
     host.SetNumber(1033);
     host.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host, Waiting::kCeilingMs));
 
     auto* button = host.findChild<QPushButton*>(QStringLiteral("press"));
     ASSERT_TRUE(button);
