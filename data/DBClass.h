@@ -237,6 +237,9 @@ public:
     int FillCommentTypes(IItemList& combo, const QString& name, bool addAll);
 
     // ---- Time-sheet reads -----------------------------------------------------
+    // The row of a key as stored now; false when it could not be read (told),
+    // `exists` false when there is none.
+    bool ReadTimeSheetRow(int timesheetId, CTimeSheetEntry& row, bool& exists);
     bool GetNextTimeId(const CDateTime& date, int empId, int& timeId);
     bool GetTimeIdOfDay(int& timeId, int empId, const CDateTime& date);
     bool CheckTimeOverlap(const CDateTime& date, int empId, int start, int stop, int timeId = -1);
@@ -249,10 +252,12 @@ public:
     // day cache up to date; a TimeWriteResult. entry.WorkTypeID and
     // entry.TimesheetID come back as written.
     int UpdateTimeData(CTimeSheetSet* set, CTimeSheetWrite& entry);
-    // keyId: the key of the row meant (-1: whatever row holds the TimeID);
-    // another row under the TimeID is left alone (kWriteDeleteFailed).
+    // asRead: the row as the window read it, deleted only while it still
+    // holds that (else kWriteChangedElsewhere, and `stored` gets the row as
+    // stored); none: whatever row holds the TimeID.
     int DeleteTimeData(CTimeSheetSet* set, bool fromHistory, const CDateTime& date, int empId,
-                       int timeId, int keyId = -1);
+                       int timeId, const CTimeSheetEntry* asRead = nullptr,
+                       CTimeSheetEntry* stored = nullptr);
     // Ends the row at `stop`, or deletes it when start equals stop.
     int DeleteTimeSheetEntry(int timeId, int empId, const CDateTime& date, bool apply, int start,
                              int stop);
@@ -430,13 +435,16 @@ private:
     int UpdateTimeDataRS(CTimeSheetSet* set, CTimeSheetWrite& e, CWriteValues& v,
                          CPendingUndo& undo, QString& reason);
     bool LockEntryDay(int empId, const CDateTime& date, QString& reason);
-    // Whether the row under the TimeID is still the row of the key meant.
-    bool KeyStillHolds(const CTimeSheetWrite& e, bool& holds, QString& reason);
+    // The row of a key, held until the write ends.
+    bool OpenKeyedRow(CTimeSheetSet& set, int timesheetId);
+    // Whether the opened row is still the row e.AsRead holds; e.Stored gets it.
+    bool StillAsRead(CTimeSheetSet& set, CTimeSheetWrite& e);
+    static CTimeSheetEntry WrittenEntry(const CTimeSheetWrite& e, const CWriteValues& v);
     bool FindClashes(const CTimeSheetWrite& e, const CWriteValues& v, bool& own, bool& overlap,
                      QString& reason);
     bool OpenEntryRow(CTimeSheetSet& set, int empId, const CDateTime& date, int timeId);
     bool CommentsAsActionsWanted(const CTimeSheetWrite& e) const;
-    void CacheWrittenEntry(const CTimeSheetWrite& e, const CWriteValues& v);
+    void CacheWrittenEntry(const CTimeSheetEntry& stored, bool isUpdate);
     void RouteSnapshot(bool toUndo, bool isUpdate, std::unique_ptr<CUndoStep> step);
     bool UndoApplyCallback(CUndoStep* step);
     bool RedoApplyCallback(CUndoStep* step);

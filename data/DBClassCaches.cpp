@@ -805,23 +805,7 @@ bool CDBClass::ReadDay(const CDateTime& date, int empId, bool quiet, QList<CTime
         return false;
     bool read = true;
     while (!set.Recordset()->IsBOF() && !set.Recordset()->IsEOF()) {
-        CTimeSheetEntry e;
-        e.EmpID = set.m_EmpID;
-        e.ProjID = set.m_ProjID;
-        e.OrderID = set.m_OrderID;
-        e.TaskID = set.m_TaskID;
-        e.WorkTypeID = set.m_WorkTypeID;
-        e.TimeID = set.m_TimeID;
-        e.TimesheetID = set.m_TimesheetID;
-        e.ObjectTypeID = set.IsNull(14) ? QVariant() : QVariant(set.m_ObjectTypeID);
-        e.ObjectID = set.IsNull(15) ? QVariant() : QVariant(set.m_ObjectID);
-        e.InvID = set.IsNull(13) ? QVariant() : QVariant(set.m_InvID);
-        e.StartTime = set.m_StartTime;
-        e.StopTime = set.m_StopTime;
-        e.WorkDate = set.m_WorkDate;
-        e.HoursWorked = set.m_HoursWorked;
-        e.Comment = set.m_Comment;
-        rows << e;
+        rows << set.Entry();
         // A row that cannot be read ends the read: half a day is no day.
         if (!set.MoveNext()) {
             read = false;

@@ -440,6 +440,19 @@ int CDBClass::FillCommentTypes(IItemList& combo, const QString& name, bool addAl
 
 // ---- Time-sheet reads ---------------------------------------------------------------------
 
+bool CDBClass::ReadTimeSheetRow(int timesheetId, CTimeSheetEntry& row, bool& exists)
+{
+    CTimeSheetSet set(m_connection.get());
+    set.Recordset()->SetFilter(QStringLiteral("[TimesheetID] = ?"), {timesheetId});
+    if (!OpenRecordSet(&set))
+        return false;
+    exists = !set.Recordset()->IsEOF();
+    if (exists)
+        row = set.Entry();
+    CloseRecordSet(&set);
+    return true;
+}
+
 bool CDBClass::GetNextTimeId(const CDateTime& date, int empId, int& timeId)
 {
     CTimeSheetSet set(m_connection.get());

@@ -38,7 +38,10 @@ enum TimeSheetColumn : int {
 
 // A change request linked to an entry is always this object type.
 constexpr int kChangeRequestObjectType = 40;
-// The server procedures' ErrorFlag for a row that is not there.
+// The server procedures' ErrorFlag: an overlap, a number taken, a row that
+// is not there.
+constexpr int kProcedureOverlap = 1;
+constexpr int kProcedureRowExists = 2;
 constexpr int kProcedureRowGone = 3;
 
 const QString kChooseOrder = QStringLiteral("Choose an order before saving");
@@ -51,6 +54,12 @@ const QString kCannotEdit = QStringLiteral(
 const QString kRecordGone = QStringLiteral(
     "This record you are editing does not exist anymore - you need to refresh your timesheet");
 const QString kOverlaps = QStringLiteral("This entry overlaps another entry");
+const QString kRowGoneSince =
+    QStringLiteral("This record you are editing does not exist anymore \n- your timesheet "
+                   "records are not synchronised with the database - these will be refreshed now");
+const QString kChangedElsewhere =
+    QStringLiteral("The booking was changed or deleted at another desk since this window read "
+                   "it. Nothing was written; the time sheet shows the day as it is stored.");
 
 // A failed write, told once: the window's words for what was not done, when
 // it gave them, over the reason.
@@ -58,6 +67,21 @@ void ShowError(const QString& text, const QString& reason = QString())
 {
     const QString action = CActionFailureText::Current();
     TellDbFailure(CDbError(kE_CommandError, reason), action.isEmpty() ? text : action);
+}
+
+// Told once for the write: a row gone in the words the time sheet has
+// always used for it, a changed one after the window's words for what was
+// not done.
+void TellChangedElsewhere(const CTimeSheetEntry& stored)
+{
+    if (stored.TimesheetID < 0) {
+        ShowMessageBox(kRowGoneSince, kMbOk | kMbIconWarning);
+        return;
+    }
+    const QString action = CActionFailureText::Current();
+    ShowMessageBox(action.isEmpty() ? kChangedElsewhere
+                                    : action + QLatin1Char(' ') + kChangedElsewhere,
+                   kMbOk | kMbIconWarning);
 }
 
 QVariant NullIfNegative(int value)
@@ -109,6 +133,7 @@ struct CDBClass::CWriteValues {
     CDateTime stopTime;
     double hours = 0;
     double cost = 0;
+    bool costNull = false;
     QVariant workTypeId;
     QVariant objectTypeId;
     QVariant objectId;
@@ -184,6 +209,30 @@ bool CDBClass::OpenEntryRow(CTimeSheetSet& set, int empId, const CDateTime& date
     return OpenRecordSet(&set);
 }
 
+bool CDBClass::OpenKeyedRow(CTimeSheetSet& set, int timesheetId)
+{
+    set.Close();
+    // On the server the row is held until the write ends, so that another
+    // program's plain write waits rather than slipping in between the check
+    // and the write. The file database's write lock holds everything.
+    if (Dialect().IsPostgres()) {
+        set.Recordset()->SetCursorMode(CursorMode::Snapshot);
+        return set.Recordset()->OpenSql(
+            QStringLiteral("SELECT * FROM tblTimeSheet WHERE TimesheetID = ?") +
+                Dialect().RowLockClause(CSqlDialect::RowLock::ForUpdate),
+            {timesheetId});
+    }
+    set.Recordset()->SetFilter(QStringLiteral("[TimesheetID] = ?"), {timesheetId});
+    set.Recordset()->SetSort(QString());
+    return OpenRecordSet(&set);
+}
+
+bool CDBClass::StillAsRead(CTimeSheetSet& set, CTimeSheetWrite& e)
+{
+    e.Stored = set.Recordset()->IsEOF() ? CTimeSheetEntry() : set.Entry();
+    return !set.Recordset()->IsEOF() && e.AsRead->SameRow(e.Stored);
+}
+
 bool CDBClass::LockEntryDay(int empId, const CDateTime& date, QString& reason)
 {
     const QString sql = Dialect().DayLockStatement();
@@ -195,29 +244,6 @@ bool CDBClass::LockEntryDay(int empId, const CDateTime& date, QString& reason)
         return true;
     reason = error.description;
     return false;
-}
-
-bool CDBClass::KeyStillHolds(const CTimeSheetWrite& e, bool& holds, QString& reason)
-{
-    holds = true;
-    if (!e.IsUpdate || e.KeyID < 0)
-        return true;
-    if (!LockEntryDay(e.EmpID, e.WorkDate, reason))
-        return false;
-    CQueryResult rows;
-    CDbError error;
-    if (!CSqlExecutor::RunNative(
-            *m_connection,
-            QStringLiteral("SELECT TimesheetID FROM tblTimeSheet WHERE EmpID = "
-                           "? AND WorkDate >= ? AND WorkDate < ? AND TimeID = ?"),
-            QVariantList{e.EmpID} + CSqlDialect::DayRange(e.WorkDate.Date()) +
-                QVariantList{e.TimeID},
-            &rows, &error)) {
-        reason = error.description;
-        return false;
-    }
-    holds = rows.rows == 1 && rows.Value(0, 0).toInt() == e.KeyID;
-    return true;
 }
 
 bool CDBClass::FindClashes(const CTimeSheetWrite& e, const CWriteValues& v, bool& own,
@@ -241,17 +267,34 @@ bool CDBClass::FindClashes(const CTimeSheetWrite& e, const CWriteValues& v, bool
         return false;
     }
     own = overlap = false;
+    // A row without times lies nowhere on the day: it overlaps nothing.
+    const bool timed = !e.Exact || e.Exact->Times().HasTimes();
     for (int r = 0; r < rows.rows; ++r) {
         if (rows.Value(r, 0).toInt() == e.TimeID)
             own = true;
         else
-            overlap = true;
+            overlap = timed;
     }
     return true;
 }
 
 int CDBClass::PrepareWrite(const CTimeSheetWrite& e, CWriteValues& v, QString& reason)
 {
+    if (e.Exact) {
+        // Written back as it was stored: nothing is computed again.
+        const CTimeSheetEntry& x = *e.Exact;
+        v.workDate = x.WorkDate;
+        v.startTime = x.StartTime;
+        v.stopTime = x.StopTime;
+        v.hours = x.HoursWorked;
+        v.cost = x.InvCost.toDouble();
+        v.costNull = x.InvCost.isNull();
+        v.workTypeId = NullIfNegative(x.WorkTypeID > 0 ? x.WorkTypeID : -1);
+        v.objectTypeId = x.ObjectTypeID;
+        v.objectId = x.ObjectID;
+        v.invId = x.InvID;
+        return kWriteOk;
+    }
     v.workDate = CDateTime(e.WorkDate.Date());
     v.startTime = MinutesOnDay(e.WorkDate.Date(), e.Start);
     v.stopTime = MinutesOnDay(e.WorkDate.Date(), e.Stop);
@@ -284,6 +327,28 @@ int CDBClass::PrepareWrite(const CTimeSheetWrite& e, CWriteValues& v, QString& r
     return kWriteOk;
 }
 
+CTimeSheetEntry CDBClass::WrittenEntry(const CTimeSheetWrite& e, const CWriteValues& v)
+{
+    CTimeSheetEntry w;
+    w.EmpID = e.EmpID;
+    w.ProjID = e.ProjID;
+    w.OrderID = e.OrderID;
+    w.TaskID = e.TaskID;
+    w.WorkTypeID = IntOr(v.workTypeId, -1);
+    w.TimeID = e.TimeID;
+    w.TimesheetID = v.timesheetId;
+    w.ObjectTypeID = v.objectTypeId;
+    w.ObjectID = v.objectId;
+    w.InvID = v.invId;
+    w.StartTime = v.startTime;
+    w.StopTime = v.stopTime;
+    w.WorkDate = v.workDate;
+    w.HoursWorked = static_cast<float>(v.hours);
+    w.Comment = e.Comment;
+    w.InvCost = v.costNull ? QVariant() : QVariant(v.cost);
+    return w;
+}
+
 int CDBClass::UpdateTimeDataSP(CTimeSheetWrite& e, CWriteValues& v, CPendingUndo& undo,
                                QString& reason)
 {
@@ -291,98 +356,124 @@ int CDBClass::UpdateTimeDataSP(CTimeSheetWrite& e, CWriteValues& v, CPendingUndo
     if (prepared != kWriteOk)
         return prepared;
 
-    // The row as it was: what undoing the update restores, and the invoice
-    // mark the update keeps.
-    std::optional<CUndoRecord> old;
+    // The row as it is stored: what undoing the update restores, and the
+    // invoice mark the update keeps. A row the window read must still hold
+    // what it read.
+    std::optional<CTimeSheetEntry> old;
     if (e.IsUpdate) {
-        if (IsDayKey(v.workDate, e.EmpID)) {
-            for (const CTimeSheetEntry& cached : std::as_const(m_day))
-                if (cached.TimeID == e.TimeID && cached.EmpID == e.EmpID)
-                    old = CUndoRecord::FromEntry(
-                        cached, true,
-                        OwnOrderRate(*this, cached.ProjID, cached.OrderID, e.OrderHourRate));
-        }
-        if (!old) {
-            CTimeSheetSet row(m_connection.get());
-            row.Recordset()->SetQuiet(true);
+        CTimeSheetSet row(m_connection.get());
+        row.Recordset()->SetQuiet(true);
+        if (e.AsRead) {
+            if (!LockEntryDay(e.EmpID, e.WorkDate, reason) ||
+                !OpenKeyedRow(row, e.AsRead->TimesheetID)) {
+                if (reason.isEmpty())
+                    reason = row.Recordset()->ErrorText();
+                CloseRecordSet(&row, true);
+                return kWriteProcedureFailed;
+            }
+            const bool holds = StillAsRead(row, e);
+            CloseRecordSet(&row, true);
+            if (!holds)
+                return kWriteChangedElsewhere;
+            old = e.Stored;
+        } else {
             if (OpenEntryRow(row, e.EmpID, v.workDate, e.TimeID) && !row.Recordset()->IsEOF())
-                old = CUndoRecord::FromRow(
-                    row, true, OwnOrderRate(*this, row.m_ProjID, row.m_OrderID, e.OrderHourRate));
+                old = row.Entry();
             CloseRecordSet(&row, true);
         }
     }
-    if (e.ObjectID >= 0) {
+    if (e.Exact) {
+        // As stored: link and invoice mark included.
+    } else if (e.ObjectID >= 0) {
         v.objectTypeId = kChangeRequestObjectType;
         v.objectId = e.ObjectID;
-        v.invId = old ? NullIfNegative(old->m_InvID) : QVariant();
+        v.invId = old ? old->InvID : QVariant();
+    } else if (old && old->ObjectID.isNull()) {
+        // Never linked: the object type and invoice mark stay as stored.
+        v.objectTypeId = old->ObjectTypeID;
+        v.objectId = QVariant();
+        v.invId = old->InvID;
     } else {
+        // No link, or one taken away: its invoice mark goes with it.
         v.objectTypeId = v.objectId = v.invId = QVariant();
     }
 
     const QString name =
         e.IsUpdate ? QStringLiteral("sp_TimeSheetUpdate") : QStringLiteral("sp_TimeSheetInsert");
-    // Every value bound, in the procedures' order.
-    const QVariantList params = {e.EmpID,
-                                 e.ProjID,
-                                 e.OrderID,
-                                 QVariant::fromValue(v.workDate),
-                                 QVariant::fromValue(v.startTime),
-                                 QVariant::fromValue(v.stopTime),
-                                 v.hours,
-                                 e.TaskID,
-                                 e.Comment,
-                                 v.cost,
-                                 v.workTypeId,
-                                 e.TimeID,
-                                 v.invId,
-                                 v.objectTypeId,
-                                 v.objectId};
     CQueryResult rows;
-    CDbError error;
-    if (!CSqlExecutor::RunNative(*m_connection, Dialect().ProcedureCall(name, 15), params, &rows,
-                                 &error)) {
-        reason = error.description;
-        v.errorCode = error.code;
-        if (error.code == kE_FAIL)
-            m_connection->DropConnection();
-        return kWriteProcedureFailed;
-    }
-    if (rows.rows > 0 && rows.ColumnCount() > 2 && rows.Value(0, 1).toInt() != 0) {
-        reason = rows.Value(0, 2).toString();
-        // An earlier schema's procedure does not find a row whose WorkDate
-        // carries a time of day: the reason is then the missing update.
-        if (rows.Value(0, 1).toInt() == kProcedureRowGone && m_startup.DbVersion > 0 &&
-            CNameValueArray::Hundredths(m_startup.DbVersion) <
-                CNameValueArray::Hundredths(CSchema::kVersion))
-            reason = QStringLiteral("The database has not been updated for this version of "
-                                    "Kelvane; run kelvane-createdb --update on it");
-        return kWriteProcedureRefused;
+    for (int attempt = 0;; ++attempt) {
+        // Every value bound, in the procedures' order.
+        const QVariantList params = {
+            e.EmpID,
+            e.ProjID,
+            e.OrderID,
+            QVariant::fromValue(v.workDate),
+            v.startTime.IsValid() ? QVariant::fromValue(v.startTime) : QVariant(),
+            v.stopTime.IsValid() ? QVariant::fromValue(v.stopTime) : QVariant(),
+            v.hours,
+            e.TaskID,
+            e.Comment,
+            v.costNull ? QVariant() : QVariant(v.cost),
+            v.workTypeId,
+            e.TimeID,
+            v.invId,
+            v.objectTypeId,
+            v.objectId};
+        CDbError error;
+        if (!CSqlExecutor::RunNative(*m_connection, Dialect().ProcedureCall(name, 15), params,
+                                     &rows, &error)) {
+            reason = error.description;
+            v.errorCode = error.code;
+            if (error.code == kE_FAIL)
+                m_connection->DropConnection();
+            return kWriteProcedureFailed;
+        }
+        const int flag = rows.rows > 0 && rows.ColumnCount() > 2 ? rows.Value(0, 1).toInt() : 0;
+        // A number another desk has taken since the line chose it: the new
+        // block takes a free one. The procedure holds the day only while it
+        // runs, so a second desk may take that one too: ask again.
+        if (flag == kProcedureRowExists && !e.IsUpdate && attempt < 5) {
+            if (!GetNextTimeId(v.workDate, e.EmpID, e.TimeID)) {
+                reason = QStringLiteral("The entries of the day could not be read");
+                return kWriteProcedureFailed;
+            }
+            continue;
+        }
+        if (flag == kProcedureOverlap) {
+            reason = kOverlaps;
+            return kWriteOverlap;
+        }
+        if (flag != 0) {
+            reason = rows.Value(0, 2).toString();
+            // An earlier schema's procedure does not find a row whose WorkDate
+            // carries a time of day: the reason is then the missing update.
+            if (flag == kProcedureRowGone && m_startup.DbVersion > 0 &&
+                CNameValueArray::Hundredths(m_startup.DbVersion) <
+                    CNameValueArray::Hundredths(CSchema::kVersion))
+                reason = QStringLiteral("The database has not been updated for this version of "
+                                        "Kelvane; run kelvane-createdb --update on it");
+            return kWriteProcedureRefused;
+        }
+        break;
     }
     v.timesheetId = rows.rows > 0 ? IntOr(rows.Value(0, 0), -1) : -1;
 
-    CUndoRecord written;
-    written.m_TimeID = e.TimeID;
-    written.m_WorkDate = v.workDate;
-    written.m_start = StoredMinutes(v.startTime);
-    written.m_stop = StoredMinutes(v.stopTime);
-    written.m_ProjID = e.ProjID;
-    written.m_EmpID = e.EmpID;
-    written.m_OrderID = e.OrderID;
-    written.m_TaskID = e.TaskID;
-    written.m_rate = e.OrderHourRate;
-    written.m_Comment = e.Comment;
-    written.m_WorkTypeID = IntOr(v.workTypeId, -1);
-    written.m_ObjectTypeID = IntOr(v.objectTypeId, -1);
-    written.m_ObjectID = IntOr(v.objectId, -1);
-    written.m_InvID = IntOr(v.invId, -1);
+    // An update leaves the row's day and number as they were.
+    e.Stored = WrittenEntry(e, v);
+    if (old) {
+        e.Stored.WorkDate = old->WorkDate;
+        e.Stored.EmpID = old->EmpID;
+        e.Stored.TimeID = old->TimeID;
+    }
+    CUndoRecord written = CUndoRecord::FromEntry(e.Stored, e.IsUpdate, e.OrderHourRate);
     if (e.IsUpdate) {
         if (old) {
-            written.m_TimesheetID = old->m_TimesheetID;
-            old->m_after = std::make_shared<CUndoRecord>(written);
-            undo.Set(!e.FromHistory, true, MakeStep(CUndoStep::kUpdated, *old));
+            CUndoRecord before = CUndoRecord::FromEntry(
+                *old, true, OwnOrderRate(*this, old->ProjID, old->OrderID, e.OrderHourRate));
+            before.m_after = std::make_shared<CUndoRecord>(written);
+            undo.Set(!e.FromHistory, true, MakeStep(CUndoStep::kUpdated, before));
         }
     } else {
-        written.m_TimesheetID = v.timesheetId;
         undo.Set(!e.FromHistory, false, MakeStep(CUndoStep::kInserted, written));
     }
     return kWriteOk;
@@ -422,32 +513,48 @@ int CDBClass::UpdateTimeDataRS(CTimeSheetSet* given, CTimeSheetWrite& e, CWriteV
     const int prepared = PrepareWrite(e, v, reason);
     if (prepared != kWriteOk)
         return finish(prepared);
+    // An update starts from the row as stored, which must still be the row
+    // the window read; a new row needs only the test that its number is free.
+    if (e.IsUpdate) {
+        const bool opened = e.AsRead ? OpenKeyedRow(*set, e.AsRead->TimesheetID)
+                                     : OpenEntryRow(*set, e.EmpID, e.WorkDate, e.TimeID);
+        if (!opened) {
+            reason = rs->ErrorText();
+            return finish(kWriteNotOpened);
+        }
+        if (e.AsRead && !StillAsRead(*set, e))
+            return finish(kWriteChangedElsewhere);
+        if (rs->IsEOF()) {
+            reason = QStringLiteral("This entry does not exist anymore");
+            return finish(kWriteNotOpened);
+        }
+    }
+    // The row as read, before its values are set: an update keeps its day,
+    // number and employee.
+    const std::optional<CTimeSheetEntry> before =
+        e.IsUpdate ? std::optional<CTimeSheetEntry>(set->Entry()) : std::nullopt;
     bool exists = false;
     bool overlap = false;
-    // An update starts from the row as stored; a new row needs only the test
-    // that its key is free.
-    if ((e.IsUpdate && !OpenEntryRow(*set, e.EmpID, e.WorkDate, e.TimeID)) ||
-        !FindClashes(e, v, exists, overlap, reason)) {
-        if (reason.isEmpty())
-            reason = rs->ErrorText();
+    if (!FindClashes(e, v, exists, overlap, reason))
         return finish(kWriteNotOpened);
-    }
-    if (e.IsUpdate && (!exists || rs->IsEOF())) {
-        reason = QStringLiteral("This entry does not exist anymore");
-        return finish(kWriteNotOpened);
-    }
     if (!e.IsUpdate && exists) {
-        reason = QStringLiteral("This entry already exists");
-        return finish(kWriteDbError);
+        // Another desk has taken the number since the line chose it: the
+        // new block takes a free one (the day is held until the commit).
+        if (!GetNextTimeId(v.workDate, e.EmpID, e.TimeID) ||
+            !FindClashes(e, v, exists, overlap, reason)) {
+            if (reason.isEmpty())
+                reason = QStringLiteral("The entries of the day could not be read");
+            return finish(kWriteNotOpened);
+        }
     }
     if (overlap) {
         reason = kOverlaps;
         return finish(kWriteOverlap);
     }
-    if (e.IsUpdate) {
-        const float rate = OwnOrderRate(*this, set->m_ProjID, set->m_OrderID, e.OrderHourRate);
+    if (before) {
+        const float rate = OwnOrderRate(*this, before->ProjID, before->OrderID, e.OrderHourRate);
         undo.Set(!e.FromHistory, true,
-                 MakeStep(CUndoStep::kUpdated, CUndoRecord::FromRow(*set, true, rate)));
+                 MakeStep(CUndoStep::kUpdated, CUndoRecord::FromEntry(*before, true, rate)));
     }
 
     const auto present = [set](int column) { set->Descriptor(column).status = adFldOK; };
@@ -465,8 +572,18 @@ int CDBClass::UpdateTimeDataRS(CTimeSheetSet* given, CTimeSheetWrite& e, CWriteV
     for (int column : {kColEmpID, kColProjID, kColOrderID, kColTaskID, kColComment, kColHoursWorked,
                        kColInvCost, kColWorkDate, kColStartTime, kColStopTime, kColTimeID})
         present(column);
+    // Times, cost and marks written back as they were stored may be NULL.
+    for (const auto& [column, null] :
+         {std::pair{kColStartTime, !v.startTime.IsValid()},
+          std::pair{kColStopTime, !v.stopTime.IsValid()}, std::pair{kColInvCost, v.costNull}})
+        if (null)
+            set->Descriptor(column).status = adFldNull;
     SetInt(*set, kColWorkTypeID, set->m_WorkTypeID, v.workTypeId);
-    if (e.IsUpdate && e.ObjectID < 0 && set->IsUnheld(kColObjectID)) {
+    if (e.Exact) {
+        SetInt(*set, kColObjectTypeID, set->m_ObjectTypeID, v.objectTypeId);
+        SetInt(*set, kColObjectID, set->m_ObjectID, v.objectId);
+        SetInt(*set, kColInvID, set->m_InvID, v.invId);
+    } else if (e.IsUpdate && e.ObjectID < 0 && set->IsUnheld(kColObjectID)) {
         // Another program's object, beyond what this program reads, read as
         // none: the link stays as stored unless the user sets one.
     } else if (e.ObjectID >= 0) {
@@ -475,7 +592,10 @@ int CDBClass::UpdateTimeDataRS(CTimeSheetSet* given, CTimeSheetWrite& e, CWriteV
         // An update keeps the invoice mark as read.
         if (!e.IsUpdate)
             SetInt(*set, kColInvID, set->m_InvID, QVariant());
+    } else if (before && before->ObjectID.isNull()) {
+        // Never linked: the object type and invoice mark stay as stored.
     } else {
+        // No link, or one taken away: its invoice mark goes with it.
         SetInt(*set, kColObjectTypeID, set->m_ObjectTypeID, QVariant());
         SetInt(*set, kColObjectID, set->m_ObjectID, QVariant());
         SetInt(*set, kColInvID, set->m_InvID, QVariant());
@@ -490,13 +610,22 @@ int CDBClass::UpdateTimeDataRS(CTimeSheetSet* given, CTimeSheetWrite& e, CWriteV
     v.objectTypeId = set->BufferValue(kColObjectTypeID);
     v.objectId = set->BufferValue(kColObjectID);
     v.invId = set->BufferValue(kColInvID);
+    // The row as stored now: the comment as the column took it, and an
+    // update's day, number and employee as they were.
+    e.Stored = WrittenEntry(e, v);
+    e.Stored.Comment = set->BufferValue(kColComment).toString();
+    if (before) {
+        e.Stored.WorkDate = before->WorkDate;
+        e.Stored.TimeID = before->TimeID;
+        e.Stored.EmpID = before->EmpID;
+    }
     if (e.IsUpdate && undo.step)
         undo.step->m_record->m_after =
-            std::make_shared<CUndoRecord>(CUndoRecord::FromRow(*set, true, e.OrderHourRate));
+            std::make_shared<CUndoRecord>(CUndoRecord::FromEntry(e.Stored, true, e.OrderHourRate));
     if (!e.IsUpdate)
-        undo.Set(
-            !e.FromHistory, false,
-            MakeStep(CUndoStep::kInserted, CUndoRecord::FromRow(*set, false, e.OrderHourRate)));
+        undo.Set(!e.FromHistory, false,
+                 MakeStep(CUndoStep::kInserted,
+                          CUndoRecord::FromEntry(e.Stored, false, e.OrderHourRate)));
     return finish(kWriteOk);
 }
 
@@ -507,29 +636,13 @@ bool CDBClass::CommentsAsActionsWanted(const CTimeSheetWrite& e) const
     return CProfileStore().value(QStringLiteral("Admin/commentsAsActions"), 1).toInt() == 1;
 }
 
-void CDBClass::CacheWrittenEntry(const CTimeSheetWrite& e, const CWriteValues& v)
+void CDBClass::CacheWrittenEntry(const CTimeSheetEntry& stored, bool isUpdate)
 {
     // The cache holds one employee's day; another day is read when it is shown.
-    if (!IsDayKey(v.workDate, e.EmpID))
+    if (!IsDayKey(stored.WorkDate, stored.EmpID))
         return;
-    CTimeSheetEntry entry;
-    entry.EmpID = e.EmpID;
-    entry.ProjID = e.ProjID;
-    entry.OrderID = e.OrderID;
-    entry.TaskID = e.TaskID;
-    entry.WorkTypeID = IntOr(v.workTypeId, -1);
-    entry.TimeID = e.TimeID;
-    entry.TimesheetID = v.timesheetId;
-    entry.ObjectTypeID = v.objectTypeId;
-    entry.ObjectID = v.objectId;
-    entry.InvID = v.invId;
-    entry.StartTime = v.startTime;
-    entry.StopTime = v.stopTime;
-    entry.WorkDate = v.workDate;
-    entry.HoursWorked = static_cast<float>(v.hours);
-    entry.Comment = e.Comment;
-    if (!e.IsUpdate || !UpdateDayEntry(true, entry))
-        UpdateDayEntry(false, entry);
+    if (!isUpdate || !UpdateDayEntry(true, stored))
+        UpdateDayEntry(false, stored);
 }
 
 int CDBClass::UpdateTimeData(CTimeSheetSet* set, CTimeSheetWrite& entry)
@@ -554,8 +667,11 @@ int CDBClass::UpdateTimeData(CTimeSheetSet* set, CTimeSheetWrite& entry)
     if (e.TaskID <= 0)
         ShowMessageBox(kChooseTask, kMbOk | kMbIconWarning);
     TruncateText254(e.Comment);
-    if (e.IsUpdate && e.Start == e.Stop)
-        return DeleteTimeData(set, e.FromHistory, e.WorkDate, e.EmpID, e.TimeID, e.KeyID);
+    if (e.IsUpdate && e.Start == e.Stop) {
+        const int deleted = DeleteTimeData(set, e.FromHistory, e.WorkDate, e.EmpID, e.TimeID,
+                                           e.AsRead ? &*e.AsRead : nullptr, &entry.Stored);
+        return deleted;
+    }
 
     const bool procedure = CanUseDbObject(QStringLiteral("sp_TimesheetInsert"));
     const int connectionFailure = procedure ? kWriteProcedureFailed : kWriteDbError;
@@ -565,24 +681,16 @@ int CDBClass::UpdateTimeData(CTimeSheetSet* set, CTimeSheetWrite& entry)
     CDbError error;
     int result = kWriteOk;
     // The row, and the change-request action that goes with it, in one
-    // transaction: both are written or neither.
-    // The procedure's one statement is a transaction of its own; the record
-    // path reads before it writes, and an action is a second row.
+    // transaction: both are written or neither. The procedure's one
+    // statement is a transaction of its own; the record path reads before
+    // it writes, an action is a second row, and a row the window read is
+    // tested and written in one transaction.
     const bool action = CommentsAsActionsWanted(e);
-    // The row meant is tested and written in one transaction.
-    const bool keyed = e.IsUpdate && e.KeyID >= 0;
-    const bool transaction = !procedure || action || keyed;
-    bool holds = true;
+    const bool guarded = e.IsUpdate && e.AsRead;
+    const bool transaction = !procedure || action || guarded;
     if (!EnsureConnected() || (transaction && !m_connection->BeginTrans(&error))) {
         reason = error.IsError() ? error.description : m_connection->LastOpenError();
         result = connectionFailure;
-    } else if (!KeyStillHolds(e, holds, reason)) {
-        result = connectionFailure;
-        m_connection->RollbackTrans();
-    } else if (!holds) {
-        // Another row has taken the number since: it is not the user's to change.
-        result = kWriteDeleteFailed;
-        m_connection->RollbackTrans();
     } else {
         result = procedure ? UpdateTimeDataSP(e, v, undo, reason)
                            : UpdateTimeDataRS(set, e, v, undo, reason);
@@ -602,8 +710,9 @@ int CDBClass::UpdateTimeData(CTimeSheetSet* set, CTimeSheetWrite& entry)
     }
     if (result != kWriteOk) {
         DayWriteFailed(e.WorkDate, e.EmpID);
-        if (!holds)
-            ShowMessageBox(kRecordGone, kMbOk | kMbIconWarning);
+        entry.Stored = e.Stored;
+        if (result == kWriteChangedElsewhere)
+            TellChangedElsewhere(e.Stored);
         else if (v.errorCode == kE_UnstorableValue)
             ShowMessageBox(reason, kMbOk | kMbIconError);
         else if (procedure)
@@ -614,16 +723,19 @@ int CDBClass::UpdateTimeData(CTimeSheetSet* set, CTimeSheetWrite& entry)
     }
     if (undo.step)
         RouteSnapshot(undo.toUndo, undo.isUpdate, std::move(undo.step));
-    CacheWrittenEntry(e, v);
+    CacheWrittenEntry(e.Stored, e.IsUpdate);
     entry.WorkTypeID = IntOr(v.workTypeId, -1);
     entry.TimesheetID = v.timesheetId;
+    entry.TimeID = e.TimeID;
+    entry.Stored = e.Stored;
     return kWriteOk;
 }
 
 // ---- Deleting --------------------------------------------------------------------------
 
 int CDBClass::DeleteTimeData(CTimeSheetSet* given, bool fromHistory, const CDateTime& date,
-                             int empId, int timeId, int keyId)
+                             int empId, int timeId, const CTimeSheetEntry* asRead,
+                             CTimeSheetEntry* stored)
 {
     std::unique_ptr<CTimeSheetSet> own;
     CTimeSheetSet* set = given;
@@ -638,17 +750,24 @@ int CDBClass::DeleteTimeData(CTimeSheetSet* given, bool fromHistory, const CDate
     QString reason;
     int result = kWriteOk;
     std::unique_ptr<CUndoStep> step;
+    CTimeSheetEntry now;
     const bool begun = EnsureConnected() && m_connection->BeginTrans(&error);
     if (!begun) {
         reason = error.IsError() ? error.description : m_connection->LastOpenError();
         result = kWriteDeleteError;
     } else if (!LockEntryDay(empId, date, reason)) {
         result = kWriteDeleteError;
-    } else if (!OpenEntryRow(*set, empId, date, timeId) || rs->IsEOF()) {
+    } else if (!(asRead ? OpenKeyedRow(*set, asRead->TimesheetID)
+                        : OpenEntryRow(*set, empId, date, timeId))) {
+        // The row could not be read (held past the limit, say): told.
+        reason = rs->ErrorText();
+        result = kWriteDeleteError;
+    } else if (asRead && (rs->IsEOF() || !asRead->SameRow(set->Entry()))) {
+        // Changed or deleted at another desk since the window read it.
+        now = rs->IsEOF() ? CTimeSheetEntry() : set->Entry();
+        result = kWriteChangedElsewhere;
+    } else if (rs->IsEOF()) {
         result = kWriteNotOpened;
-    } else if (keyId >= 0 && set->m_TimesheetID != keyId) {
-        // Another row holds the number now: the row meant is gone.
-        result = kWriteDeleteFailed;
     } else {
         if (!fromHistory)
             step = MakeStep(
@@ -683,6 +802,10 @@ int CDBClass::DeleteTimeData(CTimeSheetSet* given, bool fromHistory, const CDate
     rs->SetQuiet(wasQuiet);
     if (result == kWriteDeleteError)
         ShowError(QStringLiteral("Deletion Error"), reason);
+    else if (result == kWriteChangedElsewhere)
+        TellChangedElsewhere(now);
+    if (stored)
+        *stored = now;
     if (result != kWriteOk) {
         DayWriteFailed(date, empId);
         return result;

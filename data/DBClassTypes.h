@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 // The rows the facade keeps in its caches.
 
 struct CProjectEntry {
@@ -78,9 +80,15 @@ struct CTimeSheetEntry {
     CDateTime WorkDate;
     float HoursWorked = 0;
     QString Comment;
+    QVariant InvCost; // null when the column is NULL
 
     // Its day, start and stop as the whole program reads them.
     CRowTimes Times() const { return CRowTimes::Read(WorkDate, StartTime, StopTime); }
+    // Whether `stored` is this row holding what it held when it was read:
+    // the same key and number, and every column the time sheet shows or
+    // writes. A NULL link, work type or invoice mark reads as none whichever
+    // way it was read; hours may differ by a float's rounding.
+    bool SameRow(const CTimeSheetEntry& stored) const;
 };
 
 // What the database says about itself when the program connects.
@@ -122,9 +130,19 @@ struct CTimeSheetWrite {
     int TimeID = -1;          // the entry's number within the employee's day
     bool FromHistory = false; // the write re-applies an undo or redo step
     int TimesheetID = -1;     // out: the key of the row written
-    // In, for an update or a delete: the key of the row meant. Whatever row
-    // now holds the TimeID is left alone when it is another; -1: no test.
-    int KeyID = -1;
+    // In, for an update or a delete of a row a window showed: the row as the
+    // window read it. The write is done only while the row still holds all
+    // of it (CTimeSheetEntry::SameRow); otherwise nothing is written and the
+    // result is kWriteChangedElsewhere. None: the row under the TimeID, as
+    // it is (the auto timer's own block).
+    std::optional<CTimeSheetEntry> AsRead;
+    // In: the row to write back exactly as it was stored (an undo or redo
+    // that makes it again): its WorkDate, times (NULL where they were NULL),
+    // hours, cost and invoice mark. Start and Stop are then its span.
+    std::optional<CTimeSheetEntry> Exact;
+    // Out: the row as stored after the write; after kWriteChangedElsewhere,
+    // the row as another desk left it (TimesheetID -1 when it is gone).
+    CTimeSheetEntry Stored;
 };
 
 // Results of the time-sheet writes (0 is success).
@@ -143,6 +161,9 @@ enum TimeWriteResult : int {
     kWriteDeleteError = 16,
     kWriteProcedureFailed = 17,
     kWriteProcedureRefused = 18,
+    // The row was changed or deleted by someone else since the window read
+    // it: nothing was written.
+    kWriteChangedElsewhere = 19,
 };
 
 // One time block as Schedule Time copies it onto other days. Times are

@@ -35,6 +35,10 @@ public:
     // is only the number the line gave the block and may be given again.
     int m_TimesheetID = -1;
     std::shared_ptr<const CUndoRecord> m_after;
+    // The row as it was stored when the record was taken: a step that makes
+    // the row again writes it back exactly (times NULL where they were,
+    // WorkDate, hours, cost and invoice mark as they were).
+    std::shared_ptr<const CTimeSheetEntry> m_row;
     CDateTime m_WorkDate;
     int m_start = 0;
     int m_stop = 0;

@@ -44,6 +44,7 @@ bool FacadeSpoke(int result)
     case kWriteDeleteError:
     case kWriteProcedureFailed:
     case kWriteProcedureRefused:
+    case kWriteChangedElsewhere:
         return true;
     default:
         return false;
@@ -380,7 +381,7 @@ void CTimeSheetController::ShowDayOnLine(bool firstRowInHand)
     const QList<CTimeSheetEntry> rows = m_db.DayEntries();
     m_lineOutOfStep = false;
     bool first = firstRowInHand;
-    m_lineKeys.clear();
+    m_lineRows.clear();
     for (const CTimeSheetEntry& row : rows) {
         // A sheet that may only be viewed is left as stored.
         if (ViewOnly() && (row.TimeID < 0 || row.Times().zeroLength))
@@ -406,7 +407,7 @@ void CTimeSheetController::ShowDayOnLine(bool firstRowInHand)
         if (!row.ObjectID.isNull() && row.ObjectID.toInt() >= 0)
             text = QString::number(row.ObjectID.toInt());
         m_control.SetTimesheetTimes(row.TimeID, start, stop, row.ProjID, text);
-        m_lineKeys.insert(row.TimeID, row.TimesheetID);
+        m_lineRows.insert(row.TimeID, row);
         if (first) {
             SetTimes(start, stop);
             m_entry.costText = QStringLiteral("0.00");
@@ -451,7 +452,7 @@ void CTimeSheetController::CatchUpWithDatabase()
     // The entry in hand stays; only the line follows the database. A block
     // that was never stored is no longer described either.
     ShowDayOnLine(false);
-    if (m_inHandId >= 0 && !m_db.IsTimeIdInDayCache(m_inHandId)) {
+    if (m_inHandId >= 0 && !m_lineRows.contains(m_inHandId)) {
         ClearInfo();
         // Nor does the status line still speak of it.
         Status(QString());
@@ -803,33 +804,44 @@ void CTimeSheetController::OnWantsEdit(int projId, int timeId)
         return;
     const int empId = CurrentEmployee();
     m_db.SetDisplayedDay(m_day);
+    const QString gone =
+        QStringLiteral("This record you are editing does not exist anymore \n- your timesheet "
+                       "records are not synchronised with the database - these will be "
+                       "refreshed now");
+    // The dialog shows the row as stored now, not as the line read it: what
+    // the user leaves as it is must stay as another desk may have stored it.
+    CTimeSheetEntry row;
+    bool exists = false;
+    if (FindLineRow(timeId, row) && !m_db.ReadTimeSheetRow(row.TimesheetID, row, exists)) {
+        m_db.MarkDayOutOfStep();
+        return;
+    }
+    if (!exists) {
+        Warn(gone);
+        RefreshTimesheet();
+        FinishBusyWork();
+        return;
+    }
+    CTimeSheetEntry shown;
+    if (!FindLineRow(row.TimeID, shown) || !shown.SameRow(row)) {
+        // Changed at another desk since the line read it: the line shows the
+        // day as stored before the dialog opens on the row.
+        RefreshTimesheet();
+        if (!FindLineRow(row.TimeID, shown) || !shown.SameRow(row)) {
+            Warn(gone);
+            FinishBusyWork();
+            return;
+        }
+        Status(QStringLiteral("The entry was changed at another desk; it is shown as stored."));
+    }
+    timeId = row.TimeID;
     m_busy = true;
     m_inHandId = timeId;
     int written = -1;
     if (projId != m_entry.projId)
         MakeProjectCurrent(projId);
-    CTimeSheetEntry row;
-    bool found = m_db.FindDayEntryForKey(row, timeId, empId, WorkDate());
-    if (!found) {
-        // Once more from the database: what is in hand belongs to another block.
-        m_db.ResetDayKey();
-        found = m_db.FindDayEntryForKey(row, timeId, empId, WorkDate());
-    }
-    if (found) {
-        m_entry.projId = row.ProjID;
-        m_entry.projName = m_db.GetProjectName(row.ProjID);
-        m_entry.taskId = row.TaskID;
-        m_entry.taskName = m_db.GetTaskNameForProject(row.TaskID, row.ProjID);
-        m_entry.orderId = row.OrderID;
-        m_entry.orderName = m_db.GetOrderCode(row.OrderID);
-        m_entry.workTypeId = row.WorkTypeID;
-        m_entry.workTypeName = m_db.GetWorkTypeName(row.WorkTypeID);
-        m_entry.comment = row.Comment;
-        m_entry.chgReqId = row.ObjectID.isNull() ? -1 : row.ObjectID.toInt();
-        const CRowTimes::CSpan block = LineBlock(row);
-        SetTimes(block.start, block.stop);
-        TakeOrderRate(row.ProjID, row.OrderID);
-    }
+    TakeStoredRow(row);
+    TakeOrderRate(row.ProjID, row.OrderID);
     // An entry being edited keeps its own task and work type.
     AskSaveTimes(false, timeId, true);
     m_control.SetReadOnly(true);
@@ -837,47 +849,22 @@ void CTimeSheetController::OnWantsEdit(int projId, int timeId)
     if (RunSaveTimes() == IDOK) {
         TakeSaveTimesChoices(timeId, blockProj);
         RememberTaskAndWorkType();
-        CTimeSheetSet set(m_db.Connection());
-        set.Recordset()->SetFilter(CDBClass::EntryFilterText(),
-                                   CDBClass::EntryFilterValues(empId, WorkDate(), timeId));
-        if (!m_db.OpenRecordSet(&set)) {
-            // The dialog may have moved the block to another project.
-            m_db.MarkDayOutOfStep();
-            Warn(QStringLiteral("Unable to open Timesheet table"));
-        } else {
-            const bool exists = !set.Recordset()->IsEOF();
-            // Save Times changes no times: the row's own, as stored (an end
-            // at the next midnight is 24:00). A row the line cannot show as
-            // stored (no times, no length) takes the block the line shows.
-            CRowTimes::CSpan times;
-            if (exists) {
-                const CRowTimes stored =
-                    CRowTimes::Read(set.m_WorkDate, set.m_StartTime, set.m_StopTime);
-                times = stored.HasTimes() && stored.start < stored.stop
-                            ? stored.Span(0)
-                            : stored.LineBlock(BookingInterval(), set.m_HoursWorked);
-            }
-            const int start = times.start;
-            const int stop = times.stop;
-            m_db.CloseRecordSet(&set);
-            if (!exists) {
-                // Someone else removed it: say so and show what is stored.
-                Warn(QStringLiteral("This record you are editing does not exist anymore \n- your "
-                                    "timesheet records are not synchronised with the database - "
-                                    "these will be refreshed now"));
-                RefreshTimesheet();
-            } else {
-                const int result = WriteEntry(true, empId, start, stop, timeId, true, false, false);
-                written = result;
-                if (result == 0)
-                    SetChangeRequestText(timeId);
-                else if (result == 12) {
-                    m_entry.lengthText.clear();
-                    m_entry.workTypeName.clear();
-                }
-                ReportResult(result);
-            }
+        // Save Times changes no times: the row's own, as stored (an end at
+        // the next midnight is 24:00). A row the line cannot show as stored
+        // (no times, no length) takes the block the line shows.
+        const CRowTimes stored = row.Times();
+        const CRowTimes::CSpan times =
+            stored.HasTimes() && stored.start < stored.stop ? stored.Span(0) : LineBlock(row);
+        const int result =
+            WriteEntry(true, empId, times.start, times.stop, timeId, true, false, false);
+        written = result;
+        if (result == 0)
+            SetChangeRequestText(timeId);
+        else if (result == 12) {
+            m_entry.lengthText.clear();
+            m_entry.workTypeName.clear();
         }
+        ReportResult(result);
     } else {
         ClearInfo();
     }

@@ -2,6 +2,7 @@
 
 #include "app/KeyCommands.h"
 #include "app/Profile.h"
+#include "data/DBClassTypes.h"
 #include "data/DateTime.h"
 #include "data/FacadeClients.h"
 #include "data/RowTimes.h"
@@ -20,7 +21,6 @@ class CDBClass;
 class CKeyCommands;
 class CPlentor;
 class CScheduleTimeDlg;
-struct CTimeSheetEntry;
 class CUndoRecord;
 class QWidget;
 
@@ -228,11 +228,9 @@ private:
     void ShowEntry(EntryShown shown = EntryShown::Details);
     void SetTimes(int start, int stop);
     void FillTimeTexts();
-    bool FindStoredRow(int timeId, CTimeSheetEntry& row);
-    // The stored row a block of the line shows, by the key it was shown or
-    // stored with: false for a block never stored, or whose number another
-    // row has taken since.
-    bool FindLineRow(int timeId, CTimeSheetEntry& row);
+    // The stored row a block of the line shows, as this window last read or
+    // wrote it: false for a block never stored.
+    bool FindLineRow(int timeId, CTimeSheetEntry& row) const;
     // An undo or redo step re-applied to its row, found by the row's key.
     bool ReplayStep(int kind, CUndoRecord& record, bool replay);
     // A TimeID that no row of the day and no block of the line has.
@@ -305,8 +303,12 @@ private:
     QString m_lastComment;
     QString m_chgReqText;
     CCopiedBlock m_copied;
-    // The key (TimesheetID) of the row each stored block of the line shows.
-    QHash<int, int> m_lineKeys;
+    // The row each stored block of the line shows (by TimeID), as this
+    // window read or wrote it: what every write of the block names as the
+    // row it replaces, so that it never writes over another desk's change.
+    QHash<int, CTimeSheetEntry> m_lineRows;
+    // The row the last successful write stored.
+    CTimeSheetEntry m_lastStored;
     std::unique_ptr<CUndoRecord> m_replay;
 
     // Defaults cached for the last project and task asked.

@@ -93,12 +93,14 @@ void CTimeSheetController::OnCopyData(int newId, int start, int stop, int projId
         written = result;
         if (result == 0) {
             RememberTaskAndWorkType();
-            SetChangeRequestText(newId);
+            SetChangeRequestText(m_lastStored.TimeID);
         } else if (result == 12) {
             m_entry.lengthText.clear();
             m_entry.workTypeName.clear();
         }
         ReportResult(result);
+        if (result != 0)
+            ClearInfo();
         m_control.RecreateToolTips();
     } else {
         // The control deletes nothing while it is read-only.

@@ -20,7 +20,7 @@ void CTimeSheetController::ShowEntry(EntryShown shown)
     QString status;
     if (shown != EntryShown::Details && m_inHandId >= 0) {
         CTimeSheetEntry row;
-        if (FindStoredRow(m_inHandId, row)) {
+        if (FindLineRow(m_inHandId, row)) {
             TakeStoredRow(row);
             m_storedId = m_inHandId;
             m_storedStart = m_entry.start;
@@ -66,31 +66,13 @@ void CTimeSheetController::FillTimeTexts()
     m_entry.lengthText = CDBClass::FormatTimeOfDay(CLocalTime::ElapsedMinutes(m_day, low, high));
 }
 
-bool CTimeSheetController::FindStoredRow(int timeId, CTimeSheetEntry& row)
+bool CTimeSheetController::FindLineRow(int timeId, CTimeSheetEntry& row) const
 {
-    // A read here that puts the day in step again leaves the line as it
-    // was (a block whose save failed still on it): the catch-up shows it.
-    const bool outOfStep = m_db.DayOutOfStep();
-    const auto read = [&] {
-        if (m_db.FindDayEntryForKey(row, timeId, CurrentEmployee(), WorkDate()))
-            return true;
-        // Once more from the database: the cache may be behind. The reload
-        // keeps the day key, so later writes go on updating the cache.
-        m_db.EnsureDayLoaded(CurrentEmployee(), m_day, true);
-        return m_db.FindDayEntryForKey(row, timeId, CurrentEmployee(), WorkDate());
-    };
-    const bool found = read();
-    if (outOfStep && !m_db.DayOutOfStep())
-        m_lineOutOfStep = true;
-    return found;
-}
-
-bool CTimeSheetController::FindLineRow(int timeId, CTimeSheetEntry& row)
-{
-    const auto key = m_lineKeys.constFind(timeId);
-    return key != m_lineKeys.constEnd() &&
-           m_db.FindDayEntryForKey(row, timeId, CurrentEmployee(), WorkDate()) &&
-           row.TimesheetID == *key;
+    const auto it = m_lineRows.constFind(timeId);
+    if (it == m_lineRows.constEnd())
+        return false;
+    row = *it;
+    return true;
 }
 
 void CTimeSheetController::ClearInfo()

@@ -283,15 +283,10 @@ void CTimeSheetController::MoveHighlighted(int command)
     } editable{*this};
     const CActionFailureText failure(QStringLiteral("The block was not moved."));
 
-    CTimeSheetSet set(m_db.Connection());
-    set.Recordset()->SetFilter(CDBClass::EntryFilterText(),
-                               CDBClass::EntryFilterValues(empId, WorkDate(), timeId));
-    if (!m_db.OpenRecordSet(&set)) {
-        ShowMessageBox(QStringLiteral("Unable to open Timesheet table"), kMbOk | kMbIconWarning);
-        return;
-    }
-    if (set.Recordset()->IsEOF()) {
-        m_db.CloseRecordSet(&set);
+    // The block as the line shows it: the move writes nothing over a change
+    // another desk made since.
+    CTimeSheetEntry row;
+    if (!FindLineRow(timeId, row)) {
         ShowMessageBox(QStringLiteral("This record you are editing does not exist anymore \n- your "
                                       "timesheet records are not synchronised with the database - "
                                       "these will be refreshed now"),
@@ -300,18 +295,16 @@ void CTimeSheetController::MoveHighlighted(int command)
         return;
     }
     const int interval = BookingInterval();
-    m_entry.projId = set.m_ProjID;
-    m_entry.taskId = set.m_TaskID;
-    m_entry.orderId = set.m_OrderID;
-    m_entry.workTypeId = set.m_WorkTypeID;
-    m_entry.comment = set.m_Comment;
-    m_entry.chgReqId = set.IsNull(15) ? -1 : set.m_ObjectID;
+    m_entry.projId = row.ProjID;
+    m_entry.taskId = row.TaskID;
+    m_entry.orderId = row.OrderID;
+    m_entry.workTypeId = row.WorkTypeID;
+    m_entry.comment = row.Comment;
+    m_entry.chgReqId = row.ObjectID.isNull() ? -1 : row.ObjectID.toInt();
     // From where the line shows the block.
-    const CRowTimes::CSpan block = CRowTimes::Read(set.m_WorkDate, set.m_StartTime, set.m_StopTime)
-                                       .LineBlock(interval, set.m_HoursWorked);
+    const CRowTimes::CSpan block = row.Times().LineBlock(interval, row.HoursWorked);
     int start = block.start;
     int stop = block.stop;
-    m_db.CloseRecordSet(&set);
     switch (command) {
     case 12869:
         start -= interval;
@@ -343,6 +336,11 @@ void CTimeSheetController::MoveHighlighted(int command)
         m_quietOverlap = false;
         if (result != kWriteOverlap && result != kWriteProcedureRefused && result != 14)
             held.Release();
+    }
+    if (result == kWriteChangedElsewhere) {
+        // Told as such; the line shows the day as stored.
+        UpdateUndoMenus();
+        return;
     }
     if (result == 0) {
         m_control.EditObjById(timeId, start, stop, m_entry.projId);
@@ -427,7 +425,7 @@ void CTimeSheetController::TellHighlightedDetails()
     if (!m_control.IsHighlightObj() || m_highlighted < 0)
         return;
     CTimeSheetEntry row;
-    if (!m_db.FindDayEntryForKey(row, m_highlighted, CurrentEmployee(), WorkDate()))
+    if (!FindLineRow(m_highlighted, row))
         return;
     const CRowTimes::CSpan block = LineBlock(row);
     QStringList lines;

@@ -16,11 +16,10 @@ bool CTimeSheetController::FindBlockRow(int timeId, int start, int stop, int pro
 {
     const int empId = CurrentEmployee();
     if (timeId >= 0)
-        return m_db.FindDayEntryForKey(row, timeId, empId, WorkDate());
+        return FindLineRow(timeId, row);
     // The control hands over a copy without id: the stored row is the one
     // shown at the same place.
-    m_db.EnsureDayLoaded(empId, m_day, false);
-    for (const CTimeSheetEntry& e : m_db.DayEntries()) {
+    for (const CTimeSheetEntry& e : std::as_const(m_lineRows)) {
         const CRowTimes::CSpan block = LineBlock(e);
         if (e.EmpID == empId && e.ProjID == projId && block.start == start && block.stop == stop) {
             row = e;

@@ -125,7 +125,7 @@ int CTimeSheetController::CentralStore(int timeId, int start, int stop, int proj
     if (projId < 0) {
         // Drawn where the line could not read the projects: they are read
         // now, and a database that still cannot be had is what is told.
-        if (!m_projectsLoaded && !m_db.IsTimeIdInDayCache(timeId)) {
+        if (!m_projectsLoaded && !m_lineRows.contains(timeId)) {
             LoadProjectList();
             m_control.DeleteObjByID(timeId);
             if (m_projectsLoaded)
@@ -152,13 +152,9 @@ int CTimeSheetController::CentralStore(int timeId, int start, int stop, int proj
     // What is being stored shows while it is (behind Save Times, say).
     ShowEntry();
     int result = 0;
-    CTimeSheetEntry shown;
-    if (!FindLineRow(timeId, shown) && m_db.IsTimeIdInDayCache(timeId)) {
-        // A block never stored, whose number another row (another desk's)
-        // has taken since: that row is not the block's to change or delete.
-        // The line shows what is stored.
-        RefreshTimesheet();
-    } else if (m_db.IsTimeIdInDayCache(timeId)) {
+    // A block is a stored row only when the line shows it as one: a row
+    // another desk stored under the same number since is not this block's.
+    if (m_lineRows.contains(timeId)) {
         result = EditExistingTimeSheetEntry(projId, m_empId, chgReqId, start, stop, timeId, replay);
         ReportResult(result);
     } else if (start != stop) {
@@ -224,6 +220,7 @@ int CTimeSheetController::CreateEntry(bool replay, int empId, int timeId, int pr
             TakeSaveTimesChoices(timeId, projId);
             result = WriteEntry(false, empId, start, stop, timeId, false, true, false);
             if (result == 0) {
+                timeId = m_lastStored.TimeID;
                 RememberTaskAndWorkType();
                 SetChangeRequestText(timeId);
                 Status(QStringLiteral("Entry created"));
@@ -257,6 +254,7 @@ int CTimeSheetController::CreateEntry(bool replay, int empId, int timeId, int pr
         }
         result = WriteEntry(false, empId, start, stop, timeId, false, true, replay);
         if (result == 0) {
+            timeId = m_lastStored.TimeID;
             if (!fromRecord)
                 RememberTaskAndWorkType();
         } else if (result == 12) {
@@ -267,6 +265,11 @@ int CTimeSheetController::CreateEntry(bool replay, int empId, int timeId, int pr
     if (result >= 0) {
         m_highlighted = m_control.ForceHighlight(timeId, true);
         ReportResult(result);
+    }
+    if (result > 0) {
+        // The block was not stored: nothing speaks of it any more.
+        ClearInfo();
+        Status(QString());
     }
     ReleaseLine();
     m_control.DoPaint();
@@ -282,47 +285,30 @@ int CTimeSheetController::EditExistingTimeSheetEntry(int projId, int empId, int 
         Warn(ResultMessage(15));
         return 14;
     }
-    const CDateTime date = WorkDate();
+    // The row as the line shows it: what the block's write replaces, and
+    // what the user did not change of it.
     CTimeSheetEntry row;
-    const bool cached = m_db.FindDayEntryForKey(row, timeId, empId, date);
+    if (!FindLineRow(timeId, row))
+        return 11;
     const bool removed = start < 0 || stop < 0 || start == stop || start > 1440 || stop > 1440;
+    m_entry.projId = projId;
+    if (removed || projId == row.ProjID) {
+        m_entry.projId = row.ProjID;
+        m_entry.taskId = row.TaskID;
+        m_entry.orderId = row.OrderID;
+        m_entry.workTypeId = row.WorkTypeID;
+    } else {
+        // A task, an order and a work type belong to their project.
+        ApplyProjectDefaults(projId, m_entry);
+    }
+    m_entry.comment = row.Comment;
+    m_entry.chgReqId = row.ObjectID.isNull() ? -1 : row.ObjectID.toInt();
     if (removed) {
-        // The row's own values: the delete needs a valid entry to pass.
-        if (cached) {
-            m_entry.projId = row.ProjID;
-            m_entry.taskId = row.TaskID;
-            m_entry.orderId = row.OrderID;
-            m_entry.workTypeId = row.WorkTypeID;
-        }
         const int result = WriteEntry(true, empId, start, stop, timeId, true, false, replay);
         ResetToProjectDefaults(m_entry.projId > 0 ? m_entry.projId : projId);
         UpdateUndoMenus();
         return result;
     }
-
-    CTimeSheetSet set(m_db.Connection());
-    set.Recordset()->SetFilter(CDBClass::EntryFilterText(),
-                               CDBClass::EntryFilterValues(empId, date, timeId));
-    if (!m_db.OpenRecordSet(&set)) {
-        // The block has moved on the line, not in the database.
-        m_db.MarkDayOutOfStep();
-        return 11;
-    }
-    if (set.Recordset()->IsEOF()) {
-        m_db.CloseRecordSet(&set);
-        Warn(QStringLiteral("This record you are editing does not exist anymore \n- your "
-                            "timesheet records are not synchronised with the database - these "
-                            "will be refreshed now"));
-        RefreshTimesheet();
-        return 14;
-    }
-    m_entry.projId = projId;
-    m_entry.taskId = set.m_TaskID;
-    m_entry.orderId = set.m_OrderID;
-    m_entry.workTypeId = set.m_WorkTypeID;
-    m_entry.comment = set.m_Comment;
-    m_entry.chgReqId = set.IsNull(15) ? -1 : set.m_ObjectID;
-    m_db.CloseRecordSet(&set);
     if (m_replay) {
         // Undo and redo restore what the entry was, not only where it was.
         TakeReplayRecord();
@@ -361,9 +347,15 @@ int CTimeSheetController::WriteEntry(bool existing, int empId, int start, int st
     entry.ObjectID = m_entry.chgReqId >= 0 ? m_entry.chgReqId : -1;
     entry.TimeID = timeId;
     entry.FromHistory = replay;
-    // The row the block shows, by its own key: never another row that has
-    // taken the block's number. A block never stored names no row (no key is 0).
-    entry.KeyID = existing ? m_lineKeys.value(timeId, 0) : -1;
+    // The row the block shows, as this window read it: the write is done
+    // only while the row still holds it. A block never stored names none.
+    if (existing)
+        entry.AsRead = m_lineRows.value(timeId);
+    // A step that makes a row again, or changes it back, writes it as it
+    // was stored: a row without times gets none, its WorkDate stays.
+    if (m_replay && m_replay->m_row && start == m_replay->m_start && stop == m_replay->m_stop &&
+        m_entry.projId == m_replay->m_ProjID)
+        entry.Exact = *m_replay->m_row;
 
     int result = 0;
     {
@@ -373,20 +365,29 @@ int CTimeSheetController::WriteEntry(bool existing, int empId, int start, int st
         CTimeSheetSet set(m_db.Connection());
         CTimeSheetWrite first = entry;
         result = m_db.UpdateTimeData(&set, first);
-        entry.TimesheetID = first.TimesheetID;
-        if (!IsDatabaseError(result))
+        if (!IsDatabaseError(result)) {
+            entry = first;
             held.Release();
+        }
     }
     if (IsDatabaseError(result)) {
         CTimeSheetSet set(m_db.Connection());
         result = m_db.UpdateTimeData(&set, entry);
     }
-    if (result == kWriteOk && !existing)
-        m_lineKeys.insert(timeId, entry.TimesheetID);
-    else if (result == kWriteOk && start == stop)
-        m_lineKeys.remove(timeId);
+    if (result == kWriteOk && start == stop && existing) {
+        m_lineRows.remove(timeId);
+    } else if (result == kWriteOk) {
+        m_lastStored = entry.Stored;
+        m_lineRows.insert(entry.TimeID, entry.Stored);
+        if (entry.TimeID != timeId) {
+            // Another desk had taken the block's number: the row has a
+            // free one, and the line shows the day as stored.
+            RefreshTimesheet();
+            m_inHandId = entry.TimeID;
+        }
+    }
     if (result == kWriteDeleteFailed || result == kWriteOverlap ||
-        result == kWriteProcedureRefused) {
+        result == kWriteProcedureRefused || result == kWriteChangedElsewhere) {
         // What the line shows is no longer what is stored.
         RefreshTimesheet();
         return result == kWriteDeleteFailed ? 14 : result;

@@ -54,14 +54,14 @@ bool CTimeSheetController::ApplyRedoStep(int kind, CUndoRecord* record)
 int CTimeSheetController::FreeTimeId(int preferred) const
 {
     const auto taken = [this](int id) {
-        return m_db.IsTimeIdInDayCache(id) || m_lineKeys.contains(id);
+        return m_db.IsTimeIdInDayCache(id) || m_lineRows.contains(id);
     };
     if (preferred >= 0 && !taken(preferred))
         return preferred;
     int last = -1;
     for (const CTimeSheetEntry& row : m_db.DayEntries())
         last = qMax(last, row.TimeID);
-    for (auto it = m_lineKeys.cbegin(); it != m_lineKeys.cend(); ++it)
+    for (auto it = m_lineRows.cbegin(); it != m_lineRows.cend(); ++it)
         last = qMax(last, it.key());
     return last + 1;
 }
@@ -111,7 +111,7 @@ bool CTimeSheetController::ReplayStep(int kind, CUndoRecord& record, bool replay
     // A read-only line (auto timing, a view-only user) keeps a removed
     // block, and a write that failed leaves the row: show what is stored.
     RefreshTimesheet();
-    if (result == 0 && toCreate && FindLineRow(timeId, row)) {
+    if (result == 0 && toCreate && FindLineRow(m_lastStored.TimeID, row)) {
         // The step, and every other that named the row, now name the new
         // row as stored.
         const int oldKey = record.m_TimesheetID;

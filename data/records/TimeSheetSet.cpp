@@ -42,3 +42,28 @@ int CTimeSheetSet::Width(const char* column)
 {
     return TextWidth(kColumns, column);
 }
+
+CTimeSheetEntry CTimeSheetSet::Entry() const
+{
+    const auto nullable = [this](int column, int value) {
+        return IsNull(column) ? QVariant() : QVariant(value);
+    };
+    CTimeSheetEntry e;
+    e.EmpID = m_EmpID;
+    e.ProjID = m_ProjID;
+    e.OrderID = m_OrderID;
+    e.TaskID = m_TaskID;
+    e.WorkTypeID = m_WorkTypeID;
+    e.TimeID = m_TimeID;
+    e.TimesheetID = m_TimesheetID;
+    e.ObjectTypeID = nullable(14, m_ObjectTypeID);
+    e.ObjectID = nullable(15, m_ObjectID);
+    e.InvID = nullable(13, m_InvID);
+    e.StartTime = m_StartTime;
+    e.StopTime = m_StopTime;
+    e.WorkDate = m_WorkDate;
+    e.HoursWorked = m_HoursWorked;
+    e.Comment = m_Comment;
+    e.InvCost = IsNull(10) ? QVariant() : QVariant(m_InvCost);
+    return e;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/BindingSet.h"
+#include "data/DBClassTypes.h"
 
 // One booked time block: a row of the time sheet.
 class CTimeSheetSet : public CBindingSet {
@@ -9,6 +10,8 @@ public:
                            const QString& source = QStringLiteral("tblTimeSheet"));
     // The width of a text column (see TextWidth).
     static int Width(const char* column);
+    // The current row as the day cache and the windows hold it.
+    CTimeSheetEntry Entry() const;
 
     int m_TimesheetID = 0;
     int m_EmpID = 0;

@@ -190,9 +190,9 @@ protected:
                      .arg(operation, table, table, operation.toLower()));
         }
     }
-    // The result an overlap gets: the server's procedure reports it as its
-    // error, the record path by its own code.
-    int OverlapResult() const { return IsPostgres() ? kWriteProcedureRefused : kWriteOverlap; }
+    // The result an overlap gets, the same through the server's procedure
+    // and the record path.
+    int OverlapResult() const { return kWriteOverlap; }
     QStringList Messages() const { return CRecordingMessages::Current().Texts(); }
 
     CReplayingView m_view{m_db};
@@ -335,11 +335,14 @@ TEST_P(TimeSheetWritesTest, OverlapsAreRefusedByTheDatabase)
     CTimeSheetWrite bob = Entry(1, 630, 700);
     bob.EmpID = kBob;
     EXPECT_EQ(Write(bob), kWriteOk); // another employee's day
-    const int refused = IsPostgres() ? kWriteProcedureRefused : kWriteDbError;
-    EXPECT_EQ(Write(Entry(1, 800, 860)), refused); // the key is taken
-    EXPECT_EQ(Update(9, 800, 860), IsPostgres() ? kWriteProcedureRefused : kWriteNotOpened);
-    EXPECT_EQ(Count(), 4);
-    EXPECT_EQ(m_db.UndoHistory().UndoCount(), 5); // refused writes record nothing
+    // A number another desk has taken since: the new row takes a free one.
+    CTimeSheetWrite taken = Entry(1, 800, 860);
+    EXPECT_EQ(m_db.UpdateTimeData(nullptr, taken), kWriteOk);
+    EXPECT_EQ(taken.TimeID, 4);
+    EXPECT_EQ(taken.Stored.TimeID, 4);
+    EXPECT_EQ(Update(9, 900, 960), IsPostgres() ? kWriteProcedureRefused : kWriteNotOpened);
+    EXPECT_EQ(Count(), 5);
+    EXPECT_EQ(m_db.UndoHistory().UndoCount(), 6); // refused writes record nothing
 }
 
 // A database the previous version made and nobody has updated: the program

@@ -10,6 +10,7 @@
 #include "timesheet/Plentor.h"
 #include "timesheet/TimeSheetController.h"
 
+#include <QMap>
 #include <QWidget>
 
 #include <memory>
@@ -33,6 +34,23 @@ enum Disp : int {
     kDeleteObj = 61,
     kSetReadOnly = 69,
 };
+
+// "TimeID start-stop" of the blocks on a recorded line, as its calls left it.
+inline QStringList LineBlocks(const CRecordingControl& line)
+{
+    QMap<int, QString> blocks;
+    for (const CRecordingControl::CCall& call : std::as_const(line.calls)) {
+        if (call.dispId == kClearTimeInfo)
+            blocks.clear();
+        else if (call.dispId == kSetTimesheetTimes)
+            blocks.insert(
+                call.args.at(0).toInt(),
+                QStringLiteral("%1 %2-%3").arg(call.args.at(0), call.args.at(1), call.args.at(2)));
+        else if (call.dispId == kDeleteObj || call.dispId == kDeleteObjByID)
+            blocks.remove(call.args.at(0).toInt());
+    }
+    return blocks.values();
+}
 
 // The window around the controller, as far as it needs one.
 class CFakeUi : public ITimeSheetUi {

@@ -74,6 +74,8 @@ TEST_P(TimeSheetBookingTest, UndoAndRedoBookARowAtTheRateOfItsOwnOrder)
 {
     Book(1, 540, 600, kBridge, 1, 3); // 120 an hour: 180 with Ann's factor
     Book(2, 600, 660, kApollo, 3, 2); // 100 an hour: 150
+    Exec(QStringLiteral("UPDATE tblTimeSheet SET InvCost = CASE WHEN TimeID = 1 THEN 180 ELSE 150 "
+                        "END"));
     Open();
     const QStringList before = Rows();
 
@@ -114,6 +116,7 @@ TEST_P(TimeSheetBookingTest, UndoAndRedoBookARowAtTheRateOfItsOwnOrder)
 TEST_P(TimeSheetBookingTest, UndoKeepsTheLastQuarterOfABlockEndingAtMidnight)
 {
     Book(1, 1380, 1439); // midnight is stored as 23:59
+    Exec(QStringLiteral("UPDATE tblTimeSheet SET InvCost = 120"));
     Open();
     m_ctl->OnTimeChange(1, 0, 0, kBridge);
     m_ctl->OnUndo();

@@ -70,22 +70,8 @@ protected:
         m_fake->calls.append({kDeleteObjByID, {QString::number(timeId)}});
         m_ctl->OnTimeChange(timeId, 0, 0, kBridge);
     }
-    // "TimeID start-stop" of the blocks on the line, as its calls left it.
-    QStringList Line() const
-    {
-        QMap<int, QString> blocks;
-        for (const CRecordingControl::CCall& call : std::as_const(m_fake->calls)) {
-            if (call.dispId == kClearTimeInfo)
-                blocks.clear();
-            else if (call.dispId == kSetTimesheetTimes)
-                blocks.insert(call.args.at(0).toInt(),
-                              QStringLiteral("%1 %2-%3")
-                                  .arg(call.args.at(0), call.args.at(1), call.args.at(2)));
-            else if (call.dispId == kDeleteObj || call.dispId == kDeleteObjByID)
-                blocks.remove(call.args.at(0).toInt());
-        }
-        return blocks.values();
-    }
+    // "TimeID start-stop" of the blocks on the line.
+    QStringList Line() const { return LineBlocks(*m_fake); }
     // The same of the rows stored.
     QStringList Stored()
     {

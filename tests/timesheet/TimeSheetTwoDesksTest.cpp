@@ -1,0 +1,309 @@
+#include "tests/timesheet/ControllerFixture.h"
+
+#include "app/PickListDlg.h"
+#include "data/UndoHistory.h"
+#include "platform/UserAction.h"
+#include "tests/support/ScriptedModals.h"
+#include "timesheet/SaveTimesDlg.h"
+#include "ui/ResourceIds.h"
+
+#include <QListWidget>
+#include <QMap>
+#include <QTextEdit>
+
+// One employee's day open at two desks, each with its own connection: a
+// write never puts back what its window read over what the other desk
+// stored since, and a new block is stored whatever number it was drawn with.
+
+namespace {
+
+// A second time-sheet window on the same database.
+struct CDesk {
+    CDBClass db;
+    CPlentor control;
+    CRecordingControl* fake = nullptr;
+    CFakeUi ui;
+    std::unique_ptr<CTimeSheetController> ctl;
+};
+
+class TimeSheetTwoDesksTest : public TimeSheetControllerTest {
+protected:
+    void SetUp() override
+    {
+        TimeSheetControllerTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        m_b.db.Connection()->UseConnectionString(m_connectionString);
+        ASSERT_TRUE(m_b.db.OpenConnection());
+        m_b.db.StartupInfo().BookingInterval = 15;
+        m_b.fake = CRecordingControl::Create();
+        m_b.control.AttachDispatch(ComPtr<IDispatch>::Adopt(m_b.fake));
+        m_b.ctl = std::make_unique<CTimeSheetController>(m_b.control, m_b.db, m_b.ui);
+        m_b.ctl->SetEmployee(kAnn);
+        for (CTimeSheetController* ctl : {m_ctl.get(), m_b.ctl.get()}) {
+            ctl->Start(m_day);
+            ctl->OnReady();
+        }
+        CRecordingMessages::Current().Clear();
+    }
+    void TearDown() override
+    {
+        m_b.ctl.reset();
+        m_b.db.ReleaseConnection(true, true);
+        TimeSheetControllerTest::TearDown();
+    }
+
+    CTimeSheetController& A() { return *m_ctl; }
+    CTimeSheetController& B() { return *m_b.ctl; }
+    CRecordingControl& LineOf(CTimeSheetController& desk)
+    {
+        return &desk == m_ctl.get() ? *m_fake : *m_b.fake;
+    }
+
+    // A block drawn, moved or resized on a desk's line by hand: the line
+    // shows it before the controller hears of it.
+    void Store(CTimeSheetController& desk, int timeId, int start, int stop, int proj = kBridge)
+    {
+        UserAction::Next();
+        LineOf(desk).calls.append({kSetTimesheetTimes,
+                                   {QString::number(timeId), QString::number(start),
+                                    QString::number(stop), QString::number(proj), QString()}});
+        desk.OnTimeChange(timeId, start, stop, proj);
+    }
+    void Remove(CTimeSheetController& desk, int timeId)
+    {
+        UserAction::Next();
+        LineOf(desk).calls.append({kDeleteObjByID, {QString::number(timeId)}});
+        desk.OnTimeChange(timeId, 0, 0, kBridge);
+    }
+    void Refresh(CTimeSheetController& desk)
+    {
+        UserAction::Next();
+        desk.RefreshTimesheet();
+    }
+    QStringList Line(CTimeSheetController& desk) { return LineBlocks(LineOf(desk)); }
+    QStringList Stored()
+    {
+        QStringList out;
+        for (const QString& row : Rows())
+            out << row.section(QLatin1Char(' '), 0, 1);
+        return out;
+    }
+    // The one message of the last step: the block changed at the other desk.
+    void ExpectToldChangedElsewhere(const QString& notDone)
+    {
+        const QStringList told = Messages();
+        ASSERT_EQ(told.size(), 1) << told.join('|').toStdString();
+        EXPECT_TRUE(told.first().startsWith(notDone)) << told.first().toStdString();
+        EXPECT_TRUE(told.first().contains(QStringLiteral("changed or deleted at another desk")))
+            << told.first().toStdString();
+        CRecordingMessages::Current().Clear();
+    }
+    void ExpectNothingTold()
+    {
+        EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
+        CRecordingMessages::Current().Clear();
+    }
+
+    // Picks a row of a pick list by its name and closes it with OK.
+    static CScriptedModals::Step Pick(const QString& name)
+    {
+        return [name](CDialogBase& dialog) {
+            auto* list = dialog.Control<QListWidget>(1028);
+            for (int i = 0; list && i < list->count(); ++i)
+                if (CPickListDlg::CutAtTab(list->item(i)->text()) == name)
+                    list->setCurrentRow(i);
+            dialog.OnCommand(IDOK);
+            return int(IDOK);
+        };
+    }
+    // A date-time cell as text, whichever way the back end gives it.
+    static QString Cell(const QVariant& v)
+    {
+        if (v.isNull())
+            return QStringLiteral("NULL");
+        if (v.userType() == qMetaTypeId<CDateTime>())
+            return v.value<CDateTime>().ToIsoText();
+        return v.toString();
+    }
+
+    CDesk m_b;
+};
+
+} // namespace
+
+TEST_P(TimeSheetTwoDesksTest, AMoveOrResizeWritesNothingOverTheOtherDesksChange)
+{
+    Store(A(), 1, 600, 660);
+    Refresh(B());
+    // B stretches the block to noon; A, whose line still ends it at 11:00,
+    // pulls its start to 09:00.
+    Store(B(), 1, 600, 720);
+    ExpectNothingTold();
+    Store(A(), 1, 540, 660);
+    ExpectToldChangedElsewhere(QStringLiteral("The block was not stored."));
+    EXPECT_EQ(Rows(), QStringList({"1 600-720 t2 o1 w1 p1 ''"}));
+    EXPECT_EQ(Line(A()), Stored());
+
+    // B moves the block to Apollo with Apollo's task and order; A, behind
+    // again, drags an edge: the row stays Apollo's, task and order included.
+    Exec(QStringLiteral("UPDATE tblTimeSheet SET ProjID = 2, TaskID = 3, OrderID = 2"));
+    Store(A(), 1, 600, 780, kBridge);
+    ExpectToldChangedElsewhere(QStringLiteral("The block was not stored."));
+    EXPECT_EQ(Rows(), QStringList({"1 600-720 t3 o2 w1 p2 ''"}));
+    // Once it shows the row as stored, A's own change is stored.
+    Store(A(), 1, 600, 780, kApollo);
+    ExpectNothingTold();
+    EXPECT_EQ(Rows(), QStringList({"1 600-780 t3 o2 w1 p2 ''"}));
+}
+
+TEST_P(TimeSheetTwoDesksTest, SaveTimesShowsAndKeepsWhatTheOtherDeskStored)
+{
+    Book(1, 600, 660, kBridge, 1, 1, QStringLiteral("mine"));
+    Refresh(A());
+    Exec(QStringLiteral("UPDATE tblTimeSheet SET Comment = 'by other'"));
+    // A changes only the work type: the comment the other desk stored stays.
+    CScriptedModals modals;
+    QString shown;
+    modals.Then([&shown, &modals](CDialogBase& dialog) {
+        shown = dialog.Control<QTextEdit>(1116)->toPlainText();
+        modals.Then(Pick(QStringLiteral("Meeting")));
+        dialog.OnCommand(1027);
+        dialog.OnCommand(IDOK);
+        return int(IDOK);
+    });
+    UserAction::Next();
+    A().OnWantsEdit(kBridge, 1);
+    EXPECT_EQ(shown, QStringLiteral("by other"));
+    EXPECT_EQ(Rows(), QStringList({"1 600-660 t1 o1 w3 p1 'by other'"}));
+    ExpectNothingTold();
+}
+
+TEST_P(TimeSheetTwoDesksTest, UndoPutsBackTheRowAsStoredNotAsItWasSeen)
+{
+    Store(A(), 1, 600, 660);
+    Refresh(B());
+    Store(A(), 1, 600, 720);
+    // B, whose line still shows 10:00-11:00, changes only the comment in
+    // Save Times, then takes it back: A's extension stays.
+    CScriptedModals modals;
+    modals.Then([](CDialogBase& dialog) {
+        dialog.Control<QTextEdit>(1116)->setPlainText(QStringLiteral("note"));
+        dialog.OnCommand(IDOK);
+        return int(IDOK);
+    });
+    UserAction::Next();
+    B().OnWantsEdit(kBridge, 1);
+    EXPECT_EQ(Rows(), QStringList({"1 600-720 t2 o1 w1 p1 'note'"}));
+    UserAction::Next();
+    B().OnUndo();
+    EXPECT_EQ(Rows(), QStringList({"1 600-720 t2 o1 w1 p1 ''"}));
+    EXPECT_EQ(Line(B()), Stored());
+    ExpectNothingTold();
+}
+
+TEST_P(TimeSheetTwoDesksTest, ADeleteRemovesNoRowChangedSinceItWasShown)
+{
+    Store(A(), 1, 600, 660);
+    Refresh(B());
+    Store(A(), 1, 600, 780);
+    Remove(B(), 1);
+    ExpectToldChangedElsewhere(QStringLiteral("The block was not deleted."));
+    EXPECT_EQ(Stored(), QStringList({"1 600-780"}));
+    EXPECT_EQ(Line(B()), Stored());
+    EXPECT_EQ(m_b.db.UndoHistory().UndoCount(), 0);
+
+    // The same after a change of the comment alone; once B shows the row as
+    // stored, its delete is done.
+    Exec(QStringLiteral("UPDATE tblTimeSheet SET Comment = 'kept'"));
+    Remove(B(), 1);
+    ExpectToldChangedElsewhere(QStringLiteral("The block was not deleted."));
+    EXPECT_EQ(Rows(), QStringList({"1 600-780 t2 o1 w1 p1 'kept'"}));
+    Remove(B(), 1);
+    ExpectNothingTold();
+    EXPECT_TRUE(Rows().isEmpty());
+}
+
+TEST_P(TimeSheetTwoDesksTest, ANewBlockIsStoredUnderAFreeNumberAndRefusedOnlyForAnOverlap)
+{
+    Store(B(), 1, 315, 360);
+    Refresh(A());
+    Store(A(), 2, 1080, 1110);
+    Remove(B(), 1);
+    // B draws in free time with the number A's row has: stored under a free
+    // one, without a word, and B's line shows the day as stored.
+    Store(B(), 2, 795, 840);
+    ExpectNothingTold();
+    EXPECT_EQ(Stored(), QStringList({"2 1080-1110", "3 795-840"}));
+    EXPECT_EQ(Line(B()), Stored());
+    EXPECT_EQ(B().Entry().start, 795);
+    // A block drawn over A's row, which B has seen, is refused for the
+    // overlap; so is one over a row B has not seen.
+    Store(A(), 4, 480, 540);
+    Store(B(), 4, 1065, 1095);
+    EXPECT_EQ(Stored(), QStringList({"2 1080-1110", "3 795-840", "4 480-540"}));
+    ASSERT_EQ(Messages().size(), 1) << Messages().join('|').toStdString();
+    EXPECT_TRUE(Messages().first().contains(QStringLiteral("overlap")))
+        << Messages().join('|').toStdString();
+    EXPECT_FALSE(Messages().first().contains(QStringLiteral("already exists")));
+    CRecordingMessages::Current().Clear();
+    Store(B(), 5, 470, 500);
+    ASSERT_EQ(Messages().size(), 1) << Messages().join('|').toStdString();
+    EXPECT_TRUE(Messages().first().contains(QStringLiteral("overlap")))
+        << Messages().join('|').toStdString();
+    EXPECT_EQ(Stored(), QStringList({"2 1080-1110", "3 795-840", "4 480-540"}));
+    EXPECT_EQ(Line(B()), Stored());
+    // Nothing speaks of the refused block any more.
+    EXPECT_TRUE(m_b.ui.statuses.isEmpty() || !m_b.ui.statuses.last().contains("07:50"))
+        << m_b.ui.statuses.join('|').toStdString();
+    EXPECT_TRUE(B().Entry().startText.trimmed() == QStringLiteral("00:00") ||
+                B().Entry().start != 470);
+}
+
+TEST_P(TimeSheetTwoDesksTest, UndoAfterDeleteAllBringsRowsBackAsTheyWereStored)
+{
+    // A lump sum without times and a row whose WorkDate carries a time of
+    // day, as another program stores them.
+    Exec(QStringLiteral("INSERT INTO tblTimeSheet (EmpID, ProjID, OrderID, TaskID, WorkDate, "
+                        "StartTime, StopTime, TimeID, HoursWorked, InvCost, Comment, WorkTypeID, "
+                        "InvID) VALUES (1, 1, 1, 1, ?, NULL, NULL, 1, 2.5, 312.5, 'lump sum', 2, "
+                        "7)"),
+         {QVariant::fromValue(CDateTime(m_day))});
+    const CDateTime morning = CDateTime(m_day).AddSecs(9 * 3600 + 30 * 60);
+    Exec(QStringLiteral("INSERT INTO tblTimeSheet (EmpID, ProjID, OrderID, TaskID, WorkDate, "
+                        "StartTime, StopTime, TimeID, HoursWorked, InvCost, Comment, WorkTypeID) "
+                        "VALUES (1, 2, 2, 3, ?, ?, ?, 2, 1, 100, 'timed', 2)"),
+         {QVariant::fromValue(morning), QVariant::fromValue(CDateTime(m_day).AddSecs(13 * 3600)),
+          QVariant::fromValue(CDateTime(m_day).AddSecs(14 * 3600))});
+    // Dates as the program reads them; numbers and texts as stored.
+    const auto snapshot = [&] {
+        const CQueryResult rows = Query(QStringLiteral(
+            "SELECT WorkDate, StartTime, StopTime, HoursWorked, InvCost, Comment, InvID, ProjID, "
+            "TaskID, OrderID FROM tblTimeSheet ORDER BY Comment"));
+        QStringList out;
+        for (int r = 0; r < rows.rows; ++r) {
+            QStringList cells;
+            for (int c = 0; c < 3; ++c)
+                cells << (rows.IsNull(r, c) ? QStringLiteral("NULL") : rows.Date(r, c).ToIsoText());
+            cells << QString::number(rows.Double(r, 3)) << QString::number(rows.Double(r, 4));
+            for (int c = 5; c < rows.ColumnCount(); ++c)
+                cells << Cell(rows.Value(r, c));
+            out << cells.join(QLatin1Char('|'));
+        }
+        return out;
+    };
+    const QStringList before = snapshot();
+    Refresh(A());
+    Remove(A(), 1);
+    Remove(A(), 2);
+    ExpectNothingTold();
+    ASSERT_TRUE(Rows().isEmpty());
+    UserAction::Next();
+    A().OnUndo();
+    UserAction::Next();
+    A().OnUndo();
+    ExpectNothingTold();
+    EXPECT_EQ(snapshot(), before);
+}
+
+KELVANE_INSTANTIATE_BACKENDS(TimeSheetTwoDesksTest);
