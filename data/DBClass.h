@@ -20,6 +20,7 @@ class CMyAdoRecordSet;
 class CNameValueArray;
 class CProjectSet;
 class CCompanyDetailSet;
+class CRowImage;
 class CTimeSheetSet;
 class CQueryResult;
 class CRowCursor;
@@ -237,6 +238,13 @@ public:
     int FillCommentTypes(IItemList& combo, const QString& name, bool addAll);
 
     // ---- Time-sheet reads -----------------------------------------------------
+    // The columns `like` names of the row it names, as stored now, into
+    // `row` (an invalid image when there is no such row); false, with the
+    // reason, when it could not be read. `hold`: the row stays held until
+    // the running transaction ends (see CFacadeWrite::Guard). A window
+    // reads the image of a row it is about to show for editing this way.
+    bool ReadRowImage(const CRowImage& like, CRowImage& row, bool hold = false,
+                      QString* reason = nullptr);
     // The row of a key as stored now; false when it could not be read (told),
     // `exists` false when there is none.
     bool ReadTimeSheetRow(int timesheetId, CTimeSheetEntry& row, bool& exists);

@@ -4,6 +4,7 @@
 
 #include "data/BindingSet.h"
 #include "data/RowCursor.h"
+#include "data/RowImage.h"
 #include "data/SqlExecutor.h"
 #include "data/records/AddrBusinessTypeSet.h"
 #include "data/records/AddrCompanySet.h"
@@ -439,6 +440,34 @@ int CDBClass::FillCommentTypes(IItemList& combo, const QString& name, bool addAl
 }
 
 // ---- Time-sheet reads ---------------------------------------------------------------------
+
+bool CDBClass::ReadRowImage(const CRowImage& like, CRowImage& row, bool hold, QString* reason)
+{
+    const CSqlDialect& dialect = Dialect();
+    const QStringList columns = like.Columns();
+    QStringList quoted;
+    for (const QString& column : columns)
+        quoted << dialect.QuoteIdentifier(column);
+    if (quoted.isEmpty())
+        quoted << dialect.QuoteIdentifier(like.KeyColumn());
+    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                      .arg(quoted.join(QStringLiteral(", ")), dialect.QuoteIdentifier(like.Table()),
+                           dialect.QuoteIdentifier(like.KeyColumn()));
+    if (hold)
+        sql += dialect.RowLockClause(CSqlDialect::RowLock::ForUpdate);
+    CQueryResult rows;
+    CDbError error;
+    if (!EnsureConnected() ||
+        !CSqlExecutor::RunNative(*m_connection, sql, {like.Key()}, &rows, &error)) {
+        if (reason)
+            *reason = error.IsError() ? error.description : m_connection->LastOpenError();
+        return false;
+    }
+    row = rows.rows > 0 ? CRowImage(like.Table(), like.KeyColumn(), like.Key()) : CRowImage();
+    for (int c = 0; rows.rows > 0 && c < columns.size(); ++c)
+        row.Set(columns.at(c), rows.Value(0, c));
+    return true;
+}
 
 bool CDBClass::ReadTimeSheetRow(int timesheetId, CTimeSheetEntry& row, bool& exists)
 {

@@ -58,6 +58,18 @@ bool CFacadeWrite::Exists(const QString& sql, int id, bool& exists, CSqlDialect:
     return Exists(sql + m_db.Dialect().RowLockClause(lock), id, exists);
 }
 
+CRowState CFacadeWrite::Guard(const CRowImage& asRead, CRowImage* stored)
+{
+    CRowImage now;
+    if (!m_db.ReadRowImage(asRead, now, true, &m_reason))
+        return CRowState::Failed;
+    if (stored)
+        *stored = now;
+    if (!now.IsValid())
+        return CRowState::Gone;
+    return asRead.Differences(now).isEmpty() ? CRowState::Holds : CRowState::Changed;
+}
+
 bool CFacadeWrite::KeepTablesUnchanged(const QStringList& tables)
 {
     const QString sql = m_db.Dialect().KeepTablesStatement(tables);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/DbTransaction.h"
+#include "data/RowImage.h"
 #include "data/SqlDialect.h"
 
 #include <QString>
@@ -33,6 +34,13 @@ public:
     // update before deleting it unless referenced, for key share before
     // writing a row that points at it.
     bool Exists(const QString& sql, int id, bool& exists, CSqlDialect::RowLock lock);
+    // Whether the row a window read still holds what it read, held until
+    // this write ends (on the server another program's write waits; the
+    // file database's write lock holds everything). `stored`, when given,
+    // gets the row as it is stored now (its columns those of asRead).
+    // Every update or delete of a row a window showed asks this first, in
+    // its own transaction, and writes nothing unless the row Holds.
+    CRowState Guard(const CRowImage& asRead, CRowImage* stored = nullptr);
     // Writes to the tables wait until this transaction ends (the rows that
     // point at a row about to be deleted).
     bool KeepTablesUnchanged(const QStringList& tables);

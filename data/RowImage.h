@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+// One row of a table as a window read it: its key and the values of the
+// columns the window shows or writes, copied whole. A write of the row hands
+// it to the guard (CFacadeWrite::Guard), which lets the write go on only
+// while the row still holds all of it: a window never writes back what it
+// read over what someone else stored since. Column and table names are the
+// program's own, never a user's text.
+class CRowImage {
+public:
+    CRowImage() = default;
+    CRowImage(QString table, QString keyColumn, QVariant key);
+
+    bool IsValid() const { return !m_table.isEmpty() && !m_keyColumn.isEmpty(); }
+    const QString& Table() const { return m_table; }
+    const QString& KeyColumn() const { return m_keyColumn; }
+    const QVariant& Key() const { return m_key; }
+
+    // A column's value as read; a column set twice keeps the last value.
+    CRowImage& Set(const QString& column, const QVariant& value);
+    bool Has(const QString& column) const { return Index(column) >= 0; }
+    QVariant Value(const QString& column) const;
+    QStringList Columns() const;
+
+    // The columns of this image whose value `other` holds otherwise (a
+    // column `other` lacks counts as different).
+    QStringList Differences(const CRowImage& other) const;
+    // Two values as a database gives them back: NULL only equals NULL;
+    // numbers by value (floats at a float's precision, whatever their type
+    // or text); dates and times by the moment; texts exactly.
+    static bool SameValue(const QVariant& a, const QVariant& b);
+
+private:
+    qsizetype Index(const QString& column) const;
+
+    QString m_table;
+    QString m_keyColumn;
+    QVariant m_key;
+    QList<QPair<QString, QVariant>> m_columns;
+};
+
+// Where a row a window read stands when it is to be written.
+enum class CRowState {
+    Holds,   // as read: the write goes on
+    Changed, // someone else changed it since: nothing is written
+    Gone,    // someone else deleted it since: nothing is written
+    Failed,  // it could not be read (the reason says why)
+};
