@@ -379,7 +379,6 @@ void CTimeSheetController::ShowDayOnLine(bool firstRowInHand)
     const CDateTime date(m_day);
     // A copy: deleting a row changes the cache.
     const QList<CTimeSheetEntry> rows = m_db.DayEntries();
-    m_lineOutOfStep = false;
     bool first = firstRowInHand;
     m_lineRows.clear();
     for (const CTimeSheetEntry& row : rows) {
@@ -441,7 +440,7 @@ void CTimeSheetController::CatchUpWithDatabase()
         m_control.DoPaint();
         TellReadState();
     }
-    if ((!m_db.DayOutOfStep() && !m_lineOutOfStep) || !m_dayLoaded)
+    if (!m_db.DayOutOfStep() || !m_dayLoaded)
         return;
     m_readingDay = true;
     const bool read = m_db.ReloadDayQuietly(CurrentEmployee(), m_day);

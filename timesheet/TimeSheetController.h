@@ -327,9 +327,6 @@ private:
     bool m_projectsLoaded = false;
     QList<int> m_shownProjects; // the projects the line took
     bool m_dayLoaded = false;
-    // A read beside the line's own put the day in step with the database;
-    // the line still shows it as it was.
-    bool m_lineOutOfStep = false;
     bool m_readingDay = false;
     bool m_firstSizeDone = false;
     bool m_starting = false;

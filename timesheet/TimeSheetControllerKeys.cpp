@@ -347,6 +347,10 @@ void CTimeSheetController::MoveHighlighted(int command)
         m_inHandId = timeId;
         ShowEntry(EntryShown::Told);
     }
+    // A move refused for a row the line did not show: the line shows the
+    // day as stored (the server's refusal has read it already).
+    if (result == 14)
+        RefreshTimesheet();
     UpdateUndoMenus();
     m_highlighted = m_control.ForceHighlight(timeId, true);
     // Said last: a refusal that read the day again highlights the block

@@ -380,10 +380,17 @@ int CTimeSheetController::WriteEntry(bool existing, int empId, int start, int st
         m_lastStored = entry.Stored;
         m_lineRows.insert(entry.TimeID, entry.Stored);
         if (entry.TimeID != timeId) {
-            // Another desk had taken the block's number: the row has a
-            // free one, and the line shows the day as stored.
-            RefreshTimesheet();
-            m_inHandId = entry.TimeID;
+            // Another desk had taken the block's number: the row has a free
+            // one, and so has its block (the line deletes nothing while a
+            // dialog holds it).
+            ReleaseLine();
+            m_control.DeleteObjByID(timeId);
+            m_control.SetTimesheetTimes(entry.TimeID, start, stop, entry.ProjID,
+                                        entry.ObjectID >= 0 ? QString::number(entry.ObjectID)
+                                                            : QString());
+            m_control.DoPaint();
+            if (m_inHandId == timeId)
+                m_inHandId = entry.TimeID;
         }
     }
     if (result == kWriteDeleteFailed || result == kWriteOverlap ||
