@@ -266,9 +266,10 @@ public:
     int DeleteTimeData(CTimeSheetSet* set, bool fromHistory, const CDateTime& date, int empId,
                        int timeId, const CTimeSheetEntry* asRead = nullptr,
                        CTimeSheetEntry* stored = nullptr);
-    // Ends the row at `stop`, or deletes it when start equals stop.
+    // Ends the row at `stop`, or deletes it when start equals stop; with
+    // asRead, only while the row still holds it.
     int DeleteTimeSheetEntry(int timeId, int empId, const CDateTime& date, bool apply, int start,
-                             int stop);
+                             int stop, const CTimeSheetEntry* asRead = nullptr);
     // The booked hours of the time that passed between the minutes a and b
     // of a day (CLocalTime), rounded down to the booking interval; false
     // when the interval is neither 6 nor 15. Without a day, the minutes

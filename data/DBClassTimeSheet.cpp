@@ -818,7 +818,7 @@ int CDBClass::DeleteTimeData(CTimeSheetSet* given, bool fromHistory, const CDate
 }
 
 int CDBClass::DeleteTimeSheetEntry(int timeId, int empId, const CDateTime& date, bool apply,
-                                   int start, int stop)
+                                   int start, int stop, const CTimeSheetEntry* asRead)
 {
     if ((start == 1440 && stop == 1440) || !apply)
         return kWriteOk;
@@ -848,6 +848,10 @@ int CDBClass::DeleteTimeSheetEntry(int timeId, int empId, const CDateTime& date,
             ShowMessageBox(kRecordGone, kMbOk | kMbIconWarning);
         return rollback(kWriteDbError);
     }
+    // Changed since it was read (an empty row given times at another desk):
+    // left alone, and the day is read again.
+    if (asRead && !asRead->SameRow(set.Entry()))
+        return rollback(kWriteChangedElsewhere);
     std::unique_ptr<CUndoStep> step;
     CDateTime newStop;
     if (start == stop) {

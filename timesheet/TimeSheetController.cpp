@@ -386,9 +386,9 @@ void CTimeSheetController::ShowDayOnLine(bool firstRowInHand)
         if (ViewOnly() && (row.TimeID < 0 || row.Times().zeroLength))
             continue;
         if (row.TimeID < 0) {
-            m_db.DeleteTimeSheetEntry(row.TimeID, empId, date, true, 0, 0);
-            Warn(QStringLiteral("Corrupted record found at %1 and deleted")
-                     .arg(row.StartTime.Time().toString(QStringLiteral("HH:mm:ss"))));
+            if (m_db.DeleteTimeSheetEntry(row.TimeID, empId, date, true, 0, 0, &row) == kWriteOk)
+                Warn(QStringLiteral("Corrupted record found at %1 and deleted")
+                         .arg(row.StartTime.Time().toString(QStringLiteral("HH:mm:ss"))));
             continue;
         }
         // Only the empty row the program's own editing leaves goes. One that
@@ -396,7 +396,7 @@ void CTimeSheetController::ShowDayOnLine(bool firstRowInHand)
         // merely rounds to nothing is kept, shown as well as the line can
         // and left as stored until its block is edited.
         if (row.Times().zeroLength) {
-            m_db.DeleteTimeSheetEntry(row.TimeID, empId, date, true, 0, 0);
+            m_db.DeleteTimeSheetEntry(row.TimeID, empId, date, true, 0, 0, &row);
             continue;
         }
         const CRowTimes::CSpan block = LineBlock(row);

@@ -3,12 +3,14 @@
 #include <QString>
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <vector>
 
-// What a user's editing of the time sheet must leave behind, kept apart
-// from the program: the rows the database must hold, the undo and redo
-// lists and the copied block, each as whole values.
+// What users' editing of the time sheet must leave behind, kept apart from
+// the program: the rows the database must hold, and for each desk (a window
+// on the same database) the rows its line shows, its undo and redo lists and
+// its copied block, each as whole values.
 namespace SheetModel {
 
 struct Value {
@@ -40,11 +42,13 @@ struct Value {
     }
 };
 
-// A block the user made, whatever row now stores it: undo and redo bring
-// back the same block, under a new row key when it is made again.
+// A row a user made, whatever key now stores it: the desk whose undo or
+// redo makes it again gets it back under a new key; to every other desk the
+// row made again is another row.
 struct Block {
     int key = -1; // the row's TimesheetID; -1 not stored, -2 stored, key not yet read
     Value value;
+    int timeId = -1; // the row's number on its day, once read
 };
 
 struct Step {
@@ -54,30 +58,54 @@ struct Step {
     Value after;  // as the step left it (Insert, Update)
 };
 
-struct Sheet {
-    std::vector<Block> blocks;
+// One window: its day, the stored rows its line shows (as it last read or
+// wrote them), its history and its copied block.
+struct Desk {
+    int day = 0;
+    std::map<int, Value> view;
     std::vector<Step> undo;
     std::vector<Step> redo;
     std::optional<Value> clipboard;
-    int day = 0;
+};
 
+// How a write of a row a desk showed fares.
+enum class Outcome {
+    Written,
+    Changed, // another desk changed or deleted the row since: told, nothing written
+    Overlap, // the row would overlap one stored: refused, nothing written
+};
+
+struct Sheet {
+    std::vector<Block> blocks;
+    std::vector<Desk> desks = std::vector<Desk>(1);
+
+    bool IsStored(int b) const { return blocks[b].key != -1; }
     std::vector<int> Stored() const
     {
         std::vector<int> out;
         for (int b = 0; b < int(blocks.size()); ++b)
-            if (blocks[b].key != -1)
+            if (IsStored(b))
                 out.push_back(b);
         return out;
     }
-    // The stored block of the shown day that holds a minute, or -1.
-    int At(int minute) const
+    // The desk reads its day again: its line shows what is stored.
+    void Refresh(int d)
     {
+        Desk& desk = desks[d];
+        desk.view.clear();
         for (int b : Stored())
-            if (blocks[b].value.day == day && blocks[b].value.start <= minute &&
-                minute < blocks[b].value.stop)
+            if (blocks[b].value.day == desk.day)
+                desk.view[b] = blocks[b].value;
+    }
+    // The block of a desk's line that holds a minute, or -1.
+    int At(int d, int minute) const
+    {
+        for (const auto& [b, v] : desks[d].view)
+            if (v.start <= minute && minute < v.stop)
                 return b;
         return -1;
     }
+    // Whether a value is clear of every stored row but one.
     bool Free(const Value& v, int except = -1) const
     {
         for (int b : Stored())
@@ -85,90 +113,138 @@ struct Sheet {
                 return false;
         return true;
     }
-    // The start of the first block at or after a minute on the shown day.
-    int NextStart(int minute) const
+    // The same against the rows a desk's line shows: where the line lets a
+    // block be drawn, pasted or stretched.
+    bool FreeOnLine(int d, const Value& v, int except = -1) const
+    {
+        for (const auto& [b, shown] : desks[d].view)
+            if (b != except && shown.Overlaps(v))
+                return false;
+        return true;
+    }
+    // The start of the first block at or after a minute on a desk's line.
+    int NextStart(int d, int minute) const
     {
         int next = 24 * 60;
-        for (int b : Stored())
-            if (blocks[b].value.day == day && blocks[b].value.start >= minute)
-                next = std::min(next, blocks[b].value.start);
+        for (const auto& [b, v] : desks[d].view)
+            if (v.start >= minute)
+                next = std::min(next, v.start);
         return next;
     }
-    int PreviousStop(int minute) const
+    int PreviousStop(int d, int minute) const
     {
         int previous = 0;
-        for (int b : Stored())
-            if (blocks[b].value.day == day && blocks[b].value.stop <= minute)
-                previous = std::max(previous, blocks[b].value.stop);
+        for (const auto& [b, v] : desks[d].view)
+            if (v.stop <= minute)
+                previous = std::max(previous, v.stop);
         return previous;
     }
-    int Hours4() const // quarter hours booked on the shown day
+    int Hours4(int d) const // quarter hours a desk's line shows
     {
         int minutes = 0;
-        for (int b : Stored())
-            if (blocks[b].value.day == day)
-                minutes += blocks[b].value.stop - blocks[b].value.start;
+        for (const auto& [b, v] : desks[d].view)
+            minutes += v.stop - v.start;
         return minutes / 15;
     }
-
-    // A user's own change; the key of a new row is learnt from the database.
-    int Insert(const Value& v)
+    // Whether the row a desk shows still holds what it shows.
+    bool AsShown(int d, int b) const
     {
-        blocks.push_back({-2, v});
-        undo.push_back({Step::Insert, int(blocks.size()) - 1, {}, v});
-        return int(blocks.size()) - 1;
+        const auto it = desks[d].view.find(b);
+        return it != desks[d].view.end() && IsStored(b) && blocks[b].value == it->second;
     }
-    void Update(int b, const Value& v)
+
+    // A desk's own changes. A new row's key is learnt from the database.
+    Outcome Insert(int d, const Value& v)
     {
-        undo.push_back({Step::Update, b, blocks[b].value, v});
+        if (!Free(v)) {
+            Refresh(d);
+            return Outcome::Overlap;
+        }
+        blocks.push_back({-2, v, -1});
+        const int b = int(blocks.size()) - 1;
+        desks[d].view[b] = v;
+        desks[d].undo.push_back({Step::Insert, b, {}, v});
+        return Outcome::Written;
+    }
+    Outcome Update(int d, int b, const Value& v)
+    {
+        if (!AsShown(d, b)) {
+            Refresh(d);
+            return Outcome::Changed;
+        }
+        if (!Free(v, b)) {
+            Refresh(d);
+            return Outcome::Overlap;
+        }
+        desks[d].undo.push_back({Step::Update, b, blocks[b].value, v});
         blocks[b].value = v;
+        desks[d].view[b] = v;
+        return Outcome::Written;
     }
-    void Delete(int b)
+    Outcome Delete(int d, int b)
     {
-        undo.push_back({Step::Delete, b, blocks[b].value, {}});
+        if (!AsShown(d, b)) {
+            Refresh(d);
+            return Outcome::Changed;
+        }
+        desks[d].undo.push_back({Step::Delete, b, blocks[b].value, {}});
         blocks[b].key = -1;
+        desks[d].view.erase(b);
+        return Outcome::Written;
     }
-    void SwitchDay(int to)
+    void SwitchDay(int d, int to)
     {
-        day = to;
-        undo.clear();
-        redo.clear();
+        desks[d].day = to;
+        desks[d].undo.clear();
+        desks[d].redo.clear();
+        Refresh(d);
     }
 
-    // Undo or Redo: the newest step of its list is applied when the block
-    // is as the step left it and its place is free, and moves to the other
-    // list; otherwise it is refused and nothing changes. True when applied.
-    bool Replay(bool backwards)
+    // Undo or Redo at a desk, on the day as stored: the newest step of its
+    // list is applied when the row is as the step left it and its place is
+    // free, and moves to the other list; otherwise it is refused and nothing
+    // changes. True when applied (or when there was nothing to do).
+    bool Replay(int d, bool backwards)
     {
-        std::vector<Step>& from = backwards ? undo : redo;
-        std::vector<Step>& to = backwards ? redo : undo;
+        Desk& desk = desks[d];
+        std::vector<Step>& from = backwards ? desk.undo : desk.redo;
+        std::vector<Step>& to = backwards ? desk.redo : desk.undo;
         if (from.empty())
             return true;
-        const Step step = from.back();
-        Block& block = blocks[step.block];
-        const bool stored = block.key != -1;
+        Refresh(d);
+        Step step = from.back();
+        const bool stored = IsStored(step.block);
+        const Value now = blocks[step.block].value;
         // Insert undone and Delete redone remove; the reverse make again.
         const bool removes = (step.kind == Step::Insert) == backwards;
         if (step.kind == Step::Update) {
-            const Value& now = backwards ? step.after : step.before;
+            const Value& was = backwards ? step.after : step.before;
             const Value& then = backwards ? step.before : step.after;
-            if (!stored || block.value != now || !Free(then, step.block))
+            if (!stored || now != was || !Free(then, step.block))
                 return false;
-            block.value = then;
+            blocks[step.block].value = then;
         } else if (removes) {
-            const Value& now = step.kind == Step::Insert ? step.after : step.before;
-            if (!stored || block.value != now)
+            const Value& was = step.kind == Step::Insert ? step.after : step.before;
+            if (!stored || now != was)
                 return false;
-            block.key = -1;
+            blocks[step.block].key = -1;
         } else {
             const Value& then = step.kind == Step::Insert ? step.after : step.before;
             if (stored || !Free(then))
                 return false;
-            block.value = then;
-            block.key = -2;
+            // A new row: this desk's steps follow it, another desk's keep
+            // naming the row that went.
+            blocks.push_back({-2, then, -1});
+            const int made = int(blocks.size()) - 1;
+            for (std::vector<Step>* list : {&desk.undo, &desk.redo})
+                for (Step& s : *list)
+                    if (s.block == step.block)
+                        s.block = made;
+            step.block = made;
         }
         from.pop_back();
         to.push_back(step);
+        Refresh(d);
         return true;
     }
 };

@@ -4,17 +4,21 @@
 #include "data/UndoHistory.h"
 #include "timesheet/SaveTimesDlg.h"
 
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QListWidget>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <random>
 
-// Long random runs of a user's editing through the real window and time
-// line, each step checked against a small model of what must be stored;
-// a failing run is cut down to the few steps that still fail.
+// Long random runs of users' editing through real windows and time lines,
+// each step checked against a small model of what must be stored: one
+// window, or two windows of the same employee on one database (each with its
+// own connection, the second in some runs a manager's) taking turns. A
+// failing run is cut down to the few steps that still fail.
 
 using SheetModel::Value;
 
@@ -64,46 +68,51 @@ struct Answer {
 };
 
 struct Action {
-    enum Kind { Draw, Drag, Key, Edit, Copy, Paste, Delete, Undo, Redo, Day, Now } kind;
+    enum Kind { Draw, Drag, Key, Edit, Copy, Paste, Delete, Undo, Redo, Day, Now, Refresh } kind;
     int a = 0;        // a minute
     int b = 0;        // a minute, a key command or a day step
     bool alt = false; // Drag: the top edge; Edit: a double-click
     Answer answer;
+    int desk = 0;
 
     QString Text() const
     {
         const QString saved = QStringLiteral(", Save Times ") + answer.Text();
+        const QString at = desk ? QStringLiteral("desk B: ") : QString();
         switch (kind) {
         case Draw:
-            return QStringLiteral("draw %1 to %2").arg(Clock(a), Clock(b)) + saved;
+            return at + QStringLiteral("draw %1 to %2").arg(Clock(a), Clock(b)) + saved;
         case Drag:
-            return QStringLiteral("drag the %1 edge of the block at %2 to %3")
-                .arg(alt ? "top" : "bottom", Clock(a), Clock(b));
+            return at + QStringLiteral("drag the %1 edge of the block at %2 to %3")
+                            .arg(alt ? "top" : "bottom", Clock(a), Clock(b));
         case Key:
-            return QStringLiteral("key %1 on the block at %2")
-                .arg(b == 12869   ? "start up"
-                     : b == 12870 ? "start down"
-                     : b == 12876 ? "stop up"
-                                  : "stop down",
-                     Clock(a));
+            return at + QStringLiteral("key %1 on the block at %2")
+                            .arg(b == 12869   ? "start up"
+                                 : b == 12870 ? "start down"
+                                 : b == 12876 ? "stop up"
+                                              : "stop down",
+                                 Clock(a));
         case Edit:
-            return QStringLiteral("%1 the block at %2")
+            return at +
+                   QStringLiteral("%1 the block at %2")
                        .arg(alt ? "double-click" : "menu Edit on", Clock(a)) +
                    saved;
         case Copy:
-            return QStringLiteral("copy the block at %1").arg(Clock(a));
+            return at + QStringLiteral("copy the block at %1").arg(Clock(a));
         case Paste:
-            return QStringLiteral("paste at %1").arg(Clock(a)) + saved;
+            return at + QStringLiteral("paste at %1").arg(Clock(a)) + saved;
         case Delete:
-            return QStringLiteral("delete the block at %1").arg(Clock(a));
+            return at + QStringLiteral("delete the block at %1").arg(Clock(a));
         case Undo:
-            return QStringLiteral("undo");
+            return at + QStringLiteral("undo");
         case Redo:
-            return QStringLiteral("redo");
+            return at + QStringLiteral("redo");
         case Day:
-            return b < 0 ? QStringLiteral("previous day") : QStringLiteral("next day");
+            return at + (b < 0 ? QStringLiteral("previous day") : QStringLiteral("next day"));
         case Now:
-            return QStringLiteral("Add Block Now at %1").arg(Clock(a)) + saved;
+            return at + QStringLiteral("Add Block Now at %1").arg(Clock(a)) + saved;
+        case Refresh:
+            return at + QStringLiteral("Refresh Timesheet");
         }
         return QString();
     }
@@ -111,7 +120,7 @@ struct Action {
 
 Action Act(Action::Kind kind, int a = 0, int b = 0, bool alt = false)
 {
-    Action act{kind, 0, 0, false, {}};
+    Action act{kind, 0, 0, false, {}, 0};
     act.a = a;
     act.b = b;
     act.alt = alt;
@@ -147,109 +156,214 @@ CScriptedModals::Step Pick(const QString& name)
     };
 }
 
+// A manager's sign-on: the second desk opens on the manager's own day and
+// chooses the employee in the user combo.
+class CManagerHost : public IFacadeHost {
+public:
+    QString ApplicationUserName() const override { return QStringLiteral("Max Boss"); }
+    QString LoginName() const override { return QStringLiteral("max"); }
+    void ChooseUser() override {}
+};
+
+// What a step's refusal is told as: nothing, a message, or either (a move
+// by key refused both for a change at the other desk and an overlap).
+enum class Told { No, Yes, Either };
+
 class TimeSheetModelTest : public TimeSheetWindowTest {
 protected:
+    // A window the model drives: its line and where the line shows each
+    // minute.
+    struct DeskUi {
+        CTimeAppDlg* window = nullptr;
+        QWidget* line = nullptr;
+        CDBClass* db = nullptr;
+        std::map<int, int> y;
+        int x = 0;
+        int lo = 0;
+        int hi = 0;
+    };
+
+    void SeedMore() override
+    {
+        Exec(QStringLiteral("INSERT INTO tblFinEmployee (EmpID, EmpFullName, NTUserName, DeptID, "
+                            "IsCurrent, HourRateFactor) VALUES (2, 'Max Boss', 'max', 1, 1, 1)"));
+    }
     void SetUp() override
     {
         TimeSheetWindowTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
         m_clock = std::make_unique<CTestClock>(m_day, 12, 0);
-        ScanLine();
+        m_ui.resize(1);
+        m_ui[0].window = m_window;
+        m_ui[0].line = m_line;
+        m_ui[0].db = m_app.Facade();
+        ScanLine(0);
+    }
+    void TearDown() override
+    {
+        CloseSecondDesk();
+        TimeSheetWindowTest::TearDown();
     }
 
-    // --- The line's geometry --------------------------------------------------
-
-    // The first pixel of each minute the line shows, down one column.
-    void ScanLine()
+    // A second window of Ann's time sheet, on a connection of its own; a
+    // manager's when asked.
+    void OpenSecondDesk(bool manager)
     {
-        m_y.clear();
-        if (m_x <= 0) {
-            const QPoint probe = Find(12 * 60);
-            ASSERT_GE(probe.y(), 0) << "noon is not on the line";
-            m_x = probe.x();
+        m_db2 = std::make_unique<CDBClass>();
+        m_db2->Connection()->UseConnectionString(m_connectionString);
+        ASSERT_TRUE(m_db2->OpenConnection());
+        m_db2->StartupInfo() = m_app.Facade()->StartupInfo();
+        if (manager)
+            m_db2->SetHost(&m_manager);
+        DeskUi desk;
+        desk.db = m_db2.get();
+        desk.window = CTimeAppDlg::Create(nullptr, *m_db2);
+        ASSERT_NE(desk.window, nullptr);
+        desk.window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(desk.window, Waiting::kCeilingMs));
+        ASSERT_TRUE(Waiting::Until([&] { return desk.window->Controller().DayLoaded(); }));
+        // Beside the first window, as two desks' screens are: the pointer is
+        // over one window at a time.
+        desk.window->move(m_window->frameGeometry().right() + 20, m_window->y());
+        if (manager) {
+            auto* users = desk.window->findChild<QComboBox*>(QStringLiteral("id1001"));
+            ASSERT_NE(users, nullptr);
+            ASSERT_EQ(users->currentText(), QStringLiteral("Max Boss"));
+            const int ann = users->findText(QStringLiteral("Ann Lee"));
+            ASSERT_GE(ann, 0);
+            users->setCurrentIndex(ann);
+            emit users->activated(ann);
+            ASSERT_EQ(desk.window->Controller().EmployeeId(), 1);
         }
-        for (int y = 0; y < m_line->height(); ++y) {
-            QTest::mouseMove(m_line, QPoint(m_x, y));
-            const QString text = m_window->Controller().Entry().cursorText;
-            const QTime time = QTime::fromString(text, QStringLiteral("HH:mm"));
+        desk.line = desk.window->TimeLine().ControlWidget();
+        ASSERT_NE(desk.line, nullptr);
+        ASSERT_TRUE(Waiting::Until([&] { return desk.line->height() > 100; }));
+        Waiting::Settle();
+        m_ui.push_back(desk);
+        Activate(1);
+        ScanLine(1);
+    }
+    void CloseSecondDesk()
+    {
+        if (m_ui.size() > 1) {
+            delete m_ui[1].window;
+            m_ui.resize(1);
+        }
+        if (m_db2)
+            m_db2->ReleaseConnection(true, true);
+        m_db2.reset();
+    }
+
+    // The desk's window comes to the front, as a hand moving to it does.
+    void Activate(int d)
+    {
+        if (QApplication::activeWindow() == m_ui[d].window)
+            return;
+        m_ui[d].window->raise();
+        m_ui[d].window->activateWindow();
+        QApplication::setActiveWindow(m_ui[d].window);
+        (void)Waiting::Until([&] { return QApplication::activeWindow() == m_ui[d].window; });
+    }
+
+    // --- The lines' geometry ----------------------------------------------------
+
+    QString CursorText(int d, int y)
+    {
+        QTest::mouseMove(m_ui[d].line, QPoint(m_ui[d].x, y));
+        return m_ui[d].window->Controller().Entry().cursorText;
+    }
+    // The first pixel of each minute the line shows, down one column.
+    void ScanLine(int d)
+    {
+        DeskUi& ui = m_ui[d];
+        ui.y.clear();
+        if (ui.x <= 0) {
+            const QPoint probe = TimeLineProbe::Find(*ui.window, ui.line, 12 * 60);
+            ASSERT_GE(probe.y(), 0)
+                << "noon is not on the line " << ui.line->width() << "x" << ui.line->height()
+                << " visible " << ui.line->isVisible() << " cursor '"
+                << ui.window->Controller().Entry().cursorText.toStdString() << "' ready "
+                << ui.window->Controller().ReadyCount();
+            ui.x = probe.x();
+        }
+        for (int y = 0; y < ui.line->height(); ++y) {
+            const QTime time = QTime::fromString(CursorText(d, y), QStringLiteral("HH:mm"));
             const int minute = time.isValid() ? time.hour() * 60 + time.minute() : -1;
-            if (minute > 0 && !m_y.count(minute))
-                m_y[minute] = y;
+            if (minute > 0 && !ui.y.count(minute))
+                ui.y[minute] = y;
         }
         // The longest run of quarter hours shown one below the other.
-        m_lo = m_hi = 0;
-        for (const auto& [minute, y] : m_y) {
+        ui.lo = ui.hi = 0;
+        for (const auto& [minute, y] : ui.y) {
             if (minute % 15 != 0)
                 continue;
             int end = minute;
-            while (m_y.count(end + 15) && m_y[end + 15] > m_y[end])
+            while (ui.y.count(end + 15) && ui.y[end + 15] > ui.y[end])
                 end += 15;
-            if (end - minute > m_hi - m_lo)
-                m_lo = minute, m_hi = end;
+            if (end - minute > ui.hi - ui.lo)
+                ui.lo = minute, ui.hi = end;
         }
         // The pointer at the first or last row can leave the grid, which
         // ends a drag or scrolls the line: those rows are left alone.
-        m_lo += 15;
-        m_hi -= 15;
+        ui.lo += 15;
+        ui.hi -= 15;
         if (qEnvironmentVariableIsSet("KELVANE_MODEL_TRACE"))
-            qInfo("the line shows %s to %s", qPrintable(Clock(m_lo)), qPrintable(Clock(m_hi)));
+            qInfo("desk %d shows %s to %s", d, qPrintable(Clock(ui.lo)), qPrintable(Clock(ui.hi)));
     }
     // Scrolling (Add Block Now does) moves the minutes: find them again. A
     // minute's first pixel and the one above it show whether it moved.
-    void KeepGeometry()
+    void KeepGeometry(int d)
     {
-        const auto at = [this](int y) {
-            QTest::mouseMove(m_line, QPoint(m_x, y));
-            return m_window->Controller().Entry().cursorText;
-        };
-        for (const int minute : {m_lo + 15, (m_lo + m_hi) / 30 * 15, m_hi - 15}) {
-            const QPoint p = Point(minute);
-            if (p.y() < 1 || at(p.y()) != Clock(minute) || at(p.y() - 1) == Clock(minute)) {
-                ScanLine();
+        const DeskUi& ui = m_ui[d];
+        for (const int minute : {ui.lo + 15, (ui.lo + ui.hi) / 30 * 15, ui.hi - 15}) {
+            const QPoint p = Point(d, minute);
+            if (p.y() < 1 || CursorText(d, p.y()) != Clock(minute) ||
+                CursorText(d, p.y() - 1) == Clock(minute)) {
+                ScanLine(d);
                 return;
             }
         }
     }
-    QPoint Point(int minute) const
+    QPoint Point(int d, int minute) const
     {
-        const auto it = m_y.find(minute);
-        return QPoint(m_x, it == m_y.end() ? -1 : it->second);
+        const auto it = m_ui[d].y.find(minute);
+        return QPoint(m_ui[d].x, it == m_ui[d].y.end() ? -1 : it->second);
     }
     // The pixel a block's edge at a minute is drawn on: pointer times round
     // to the nearest step, so it is the middle of the minute's band.
-    int EdgeY(int minute) const
+    int EdgeY(int d, int minute) const
     {
-        const int at = Point(minute).y();
-        const int after = Point(minute + 15).y();
-        return after >= 0 ? (at + after) / 2 : at + (at - Point(minute - 15).y()) / 2;
+        const int at = Point(d, minute).y();
+        const int after = Point(d, minute + 15).y();
+        return after >= 0 ? (at + after) / 2 : at + (at - Point(d, minute - 15).y()) / 2;
     }
     // A pixel that grabs a block's top or bottom edge: just inside it, where
     // the pointer turns into the resize arrow.
-    QPoint Grip(const Value& v, bool top)
+    QPoint Grip(int d, const Value& v, bool top)
     {
-        const int edge = EdgeY(top ? v.start : v.stop);
-        for (const int d : {1, 2}) {
-            const QPoint p(m_x, top ? edge + d : edge - d);
-            QTest::mouseMove(m_line, p);
-            if (m_line->cursor().shape() == Qt::SizeVerCursor)
+        const int edge = EdgeY(d, top ? v.start : v.stop);
+        for (const int dy : {1, 2}) {
+            const QPoint p(m_ui[d].x, top ? edge + dy : edge - dy);
+            QTest::mouseMove(m_ui[d].line, p);
+            if (m_ui[d].line->cursor().shape() == Qt::SizeVerCursor)
                 return p;
         }
-        return QPoint(m_x, top ? edge + 1 : edge - 1);
+        return QPoint(m_ui[d].x, top ? edge + 1 : edge - 1);
     }
-    QPoint Middle(const Value& v) const
+    QPoint Middle(int d, const Value& v) const
     {
-        return QPoint(m_x, (Point(v.start).y() + Point(v.start + 15).y()) / 2 + 1);
+        return QPoint(m_ui[d].x, (Point(d, v.start).y() + Point(d, v.start + 15).y()) / 2 + 1);
     }
-    bool OnLine(int minute) const { return minute >= m_lo && minute <= m_hi; }
-    // A pixel where nothing is: a press there draws, a menu there pastes.
-    bool Empty(int minute) const
+    bool OnLine(int d, int minute) const { return minute >= m_ui[d].lo && minute <= m_ui[d].hi; }
+    // A pixel where the desk's line shows nothing: a press there draws, a
+    // menu there pastes.
+    bool Empty(int d, int minute) const
     {
-        if (!OnLine(minute) || minute + 15 > m_hi || m_model.At(minute) >= 0)
+        if (!OnLine(d, minute) || minute + 15 > m_ui[d].hi || m_model.At(d, minute) >= 0)
             return false;
-        for (int b : m_model.Stored())
-            if (m_model.blocks[b].value.day == m_model.day &&
-                m_model.blocks[b].value.stop == minute)
+        for (const auto& [b, v] : m_model.desks[d].view)
+            if (v.stop == minute)
                 return false;
         return true;
     }
@@ -305,31 +419,40 @@ protected:
     // tells what went wrong when the step ran and the program disagreed.
     bool Run(const Action& act, QString& why)
     {
+        const int d = act.desk;
+        if (d >= int(m_ui.size()))
+            return false;
         SheetModel::Sheet& m = m_model;
-        const int day = m.day;
-        const int block = m.At(act.a);
-        const Value* held = block >= 0 ? &m.blocks[block].value : nullptr;
+        DeskUi& ui = m_ui[d];
+        const int day = m.desks[d].day;
+        const int block = m.At(d, act.a);
+        const Value* held = block >= 0 ? &m.desks[d].view.at(block) : nullptr;
         bool dialogExpected = false;
-        bool refused = false;
+        Told told = Told::No;
+        const auto outcome = [&told](SheetModel::Outcome o) {
+            if (o != SheetModel::Outcome::Written)
+                told = Told::Yes;
+        };
         // A dialog left over from a step before is cancelled, not waited in.
         m_modals.reset();
         CScriptedModals& modals = m_modals.emplace();
         CRecordingMessages::Current().Clear();
-        KeepGeometry();
+        Activate(d);
+        KeepGeometry(d);
         if (qEnvironmentVariableIsSet("KELVANE_MODEL_TRACE"))
             qInfo("%s", qPrintable(act.Text()));
 
         switch (act.kind) {
         case Action::Draw: {
-            if (!Empty(act.a) || act.b <= act.a || !OnLine(act.b) || !Whole(act.answer))
+            if (!Empty(d, act.a) || act.b <= act.a || !OnLine(d, act.b) || !Whole(act.answer))
                 return false;
             const Value drawn =
-                Answered(Span(day, act.a, std::min(act.b, m.NextStart(act.a))), act.answer);
+                Answered(Span(day, act.a, std::min(act.b, m.NextStart(d, act.a))), act.answer);
             dialogExpected = true;
             modals.Then(Save(act.answer, modals));
-            Draw(Point(act.a), Point(act.b));
+            TimeLineProbe::Draw(ui.line, Point(d, act.a), Point(d, act.b));
             if (act.answer.ok)
-                m.Insert(drawn);
+                outcome(m.Insert(d, drawn));
             break;
         }
         case Action::Drag: {
@@ -337,24 +460,24 @@ protected:
                 return false;
             Value v = *held;
             if (act.alt) {
-                if (act.b == v.start || act.b > v.stop - 15 || !OnLine(act.b))
+                if (act.b == v.start || act.b > v.stop - 15 || !OnLine(d, act.b))
                     return false;
-                v.start = std::max(act.b, m.PreviousStop(v.start));
+                v.start = std::max(act.b, m.PreviousStop(d, v.start));
             } else {
-                if (act.b == v.stop || act.b < v.start + 15 || !OnLine(act.b))
+                if (act.b == v.stop || act.b < v.start + 15 || !OnLine(d, act.b))
                     return false;
-                v.stop = std::min(act.b, m.NextStart(v.stop));
+                v.stop = std::min(act.b, m.NextStart(d, v.stop));
             }
-            const QPoint from = Grip(*held, act.alt);
-            QTest::mousePress(m_line, Qt::LeftButton, Qt::NoModifier, from);
-            const QPoint to = Point(act.b);
+            const QPoint from = Grip(d, *held, act.alt);
+            QTest::mousePress(ui.line, Qt::LeftButton, Qt::NoModifier, from);
+            const QPoint to = Point(d, act.b);
             const int dir = to.y() > from.y() ? 3 : -3;
             for (int y = from.y() + dir; dir > 0 ? y < to.y() : y > to.y(); y += dir)
-                QTest::mouseMove(m_line, QPoint(m_x, y));
-            QTest::mouseMove(m_line, to);
-            QTest::mouseRelease(m_line, Qt::LeftButton, Qt::NoModifier, to);
+                QTest::mouseMove(ui.line, QPoint(ui.x, y));
+            QTest::mouseMove(ui.line, to);
+            QTest::mouseRelease(ui.line, Qt::LeftButton, Qt::NoModifier, to);
             // The block is stored again even where its edge could not move.
-            m.Update(block, v);
+            outcome(m.Update(d, block, v));
             break;
         }
         case Action::Key: {
@@ -364,104 +487,131 @@ protected:
             (act.b == 12869   ? v.start
              : act.b == 12870 ? v.start
                               : v.stop) += act.b == 12869 || act.b == 12876 ? -15 : 15;
-            if (v.start >= v.stop || !OnLine(v.start) || !OnLine(v.stop))
+            if (v.start >= v.stop || !OnLine(d, v.start) || !OnLine(d, v.stop))
                 return false;
-            Hover(*held);
+            Hover(d, *held);
             // The keys move the window's highlighted block, which the line
             // names in a posted event.
-            const int timeId = TimeIdOf(m.blocks[block].key);
-            if (!Waiting::Until([&] { return m_window->Controller().HighlightedBlock() == timeId; },
-                                kPatienceMs)) {
+            const int timeId = m.blocks[block].timeId;
+            if (!Waiting::Until(
+                    [&] { return ui.window->Controller().HighlightedBlock() == timeId; },
+                    kPatienceMs)) {
                 why = QStringLiteral("the block pointed at is not highlighted");
                 return true;
             }
-            m_window->Controller().RunKeyCommand(act.b);
-            if (m.Free(v, block))
-                m.Update(block, v);
+            ui.window->Controller().RunKeyCommand(act.b);
+            // A move into a stored row is refused in the status line; one of
+            // a row changed at the other desk is told, unless it is refused
+            // for both at once, which either may say.
+            const bool shown = m.AsShown(d, block);
+            const bool free = m.Free(v, block);
+            if (shown && free)
+                m.Update(d, block, v);
+            else
+                m.Refresh(d);
+            if (!shown)
+                told = free ? Told::Yes : Told::Either;
             break;
         }
         case Action::Edit: {
             if (!held)
                 return false;
-            const Value v = Answered(*held, act.answer);
-            if (kTaskProject[v.task] != v.proj || (act.answer.ok && v == *held))
+            // Save Times shows the row as stored; a row deleted at the other
+            // desk is told instead.
+            const bool stored = m.IsStored(block);
+            const Value base = stored ? m.blocks[block].value : *held;
+            const Value v = Answered(base, act.answer);
+            if (kTaskProject[v.task] != v.proj || (act.answer.ok && v == base))
                 return false;
-            dialogExpected = true;
+            dialogExpected = stored;
             modals.Then(Save(act.answer, modals));
             if (act.alt) {
-                QTest::mouseMove(m_line, Middle(*held));
-                QTest::mouseDClick(m_line, Qt::LeftButton, Qt::NoModifier, Middle(*held));
-            } else if (!Menu(Middle(*held), QStringLiteral("Edit"))) {
+                QTest::mouseMove(ui.line, Middle(d, *held));
+                QTest::mouseDClick(ui.line, Qt::LeftButton, Qt::NoModifier, Middle(d, *held));
+            } else if (!Menu(Middle(d, *held), QStringLiteral("Edit"), ui.line)) {
                 why = QStringLiteral("no Edit in the block's menu");
                 return true;
             }
+            if (!stored) {
+                m.Refresh(d);
+                told = Told::Yes;
+                break;
+            }
+            if (!m.AsShown(d, block))
+                m.Refresh(d);
             if (act.answer.ok)
-                m.Update(block, v);
+                outcome(m.Update(d, block, v));
             break;
         }
         case Action::Copy:
             if (!held)
                 return false;
-            if (!Menu(Middle(*held), QStringLiteral("Copy"))) {
+            if (!Menu(Middle(d, *held), QStringLiteral("Copy"), ui.line)) {
                 why = QStringLiteral("no Copy in the block's menu");
                 return true;
             }
-            m.clipboard = *held;
+            m.desks[d].clipboard = *held;
             break;
         case Action::Paste: {
-            if (!m.clipboard || !Empty(act.a) || act.answer.proj || act.answer.comment.size())
+            const std::optional<Value>& clipboard = m.desks[d].clipboard;
+            if (!clipboard || !Empty(d, act.a) || act.answer.proj || act.answer.comment.size())
                 return false;
-            Value v = *m.clipboard;
+            Value v = *clipboard;
             v.day = day;
             v.stop = std::min(act.a + v.stop - v.start, 24 * 60);
             v.start = act.a;
-            if (!OnLine(v.stop))
+            if (!OnLine(d, v.stop))
                 return false;
-            dialogExpected = m.Free(v);
+            dialogExpected = m.FreeOnLine(d, v);
             modals.Then(Save(act.answer, modals));
-            if (!Menu(Point(act.a), QStringLiteral("Paste"))) {
+            if (!Menu(Point(d, act.a), QStringLiteral("Paste"), ui.line)) {
                 why = QStringLiteral("no Paste in the menu");
                 return true;
             }
             if (dialogExpected && act.answer.ok)
-                m.Insert(v);
+                outcome(m.Insert(d, v));
             break;
         }
         case Action::Delete:
             if (!held)
                 return false;
             CRecordingMessages::Current().Answer(kIdYes);
-            if (!Menu(Middle(*held), QStringLiteral("Delete"))) {
+            if (!Menu(Middle(d, *held), QStringLiteral("Delete"), ui.line)) {
                 why = QStringLiteral("no Delete in the block's menu");
                 return true;
             }
-            m.Delete(block);
+            outcome(m.Delete(d, block));
             break;
         case Action::Undo:
         case Action::Redo:
-            m_window->OnCommand(act.kind == Action::Undo ? ID_UNDO : ID_REDO);
-            refused = !m.Replay(act.kind == Action::Undo);
+            ui.window->OnCommand(act.kind == Action::Undo ? ID_UNDO : ID_REDO);
+            if (!m.Replay(d, act.kind == Action::Undo))
+                told = Told::Yes;
             break;
         case Action::Day:
             if (day + act.b < 0 || day + act.b > 2)
                 return false;
-            m_window->OnDayButtonMsg(act.b < 0 ? 1131 : 1132);
-            m.SwitchDay(day + act.b);
+            ui.window->OnDayButtonMsg(act.b < 0 ? 1131 : 1132);
+            m.SwitchDay(d, day + act.b);
             break;
         case Action::Now: {
             // The line's new block is the half-hour row that holds the time.
             const int start = act.a - act.a % 30;
             const Value v = Answered(Span(day, start, start + 30), act.answer);
-            if (!OnLine(start) || !OnLine(start + 30) || !Whole(act.answer))
+            if (!OnLine(d, start) || !OnLine(d, start + 30) || !Whole(act.answer))
                 return false;
-            dialogExpected = m.Free(v);
+            dialogExpected = m.FreeOnLine(d, v);
             modals.Then(Save(act.answer, modals));
             m_clock->Set(m_day.addDays(day), act.a / 60, act.a % 60);
-            m_window->OnCommand(ID_ADD_BLOCK_NOW);
+            ui.window->OnCommand(ID_ADD_BLOCK_NOW);
             if (dialogExpected && act.answer.ok)
-                m.Insert(v);
+                outcome(m.Insert(d, v));
             break;
         }
+        case Action::Refresh:
+            ui.window->OnCommand(ID_REFRESH_TIMESHEET);
+            m.Refresh(d);
+            break;
         }
 
         // Some paths open Save Times from a posted event.
@@ -473,48 +623,51 @@ protected:
                 shown << name;
         if (shown.size() != (dialogExpected ? 1 : 0)) {
             why = QStringLiteral("dialogs shown: [%1], status '%2'")
-                      .arg(shown.join(QLatin1Char(' ')), m_window->StatusText());
+                      .arg(shown.join(QLatin1Char(' ')), ui.window->StatusText());
             return true;
         }
-        if (!Waiting::Until([&] { return (why = Differences()).isEmpty(); }, kPatienceMs))
+        if (!Waiting::Until([&] { return (why = Differences(d)).isEmpty(); }, kPatienceMs))
             return true;
-        why = Shown();
+        why = Shown(d);
         if (!why.isEmpty())
             return true;
         // A step refused is told; nothing else needs a box but the question
         // before a delete.
-        QStringList told = CRecordingMessages::Current().Texts();
-        if (act.kind == Action::Delete && !told.isEmpty() && told.first().endsWith('?'))
-            told.removeFirst();
-        if (refused != !told.isEmpty())
-            why = refused ? QStringLiteral("a refused step is not told")
-                          : QStringLiteral("told: ") + told.join(QLatin1Char('|'));
+        QStringList texts = CRecordingMessages::Current().Texts();
+        if (act.kind == Action::Delete && !texts.isEmpty() && texts.first().endsWith('?'))
+            texts.removeFirst();
+        if (told != Told::Either && (told == Told::Yes) != !texts.isEmpty())
+            why = told == Told::Yes ? QStringLiteral("a refused step is not told")
+                                    : QStringLiteral("told: ") + texts.join(QLatin1Char('|'));
         return true;
     }
 
     // --- What the program holds ---------------------------------------------------
 
-    // The rows, lists and line against the model; empty when they agree.
-    QString Differences()
+    // The rows, lists and lines against the model; empty when they agree.
+    QString Differences(int acting)
     {
         const CQueryResult rows =
             Query(QStringLiteral("SELECT TimesheetID, WorkDate, StartTime, StopTime, ProjID, "
-                                 "TaskID, OrderID, WorkTypeID, Comment FROM tblTimeSheet"));
+                                 "TaskID, OrderID, WorkTypeID, Comment, TimeID FROM tblTimeSheet"));
         const auto date = [&](int r, int c) {
             const QVariant v = rows.Value(r, c);
             return v.userType() == qMetaTypeId<CDateTime>() ? v.value<CDateTime>()
                                                             : CDateTime::Parse(v.toString());
         };
         std::map<int, Value> stored;
+        std::map<int, int> numbers;
         for (int r = 0; r < rows.rows; ++r) {
-            stored[rows.Value(r, 0).toInt()] = {int(m_day.daysTo(date(r, 1).Date())),
-                                                date(r, 2).MinutesOfDay(),
-                                                date(r, 3).MinutesOfDay(),
-                                                rows.Value(r, 4).toInt(),
-                                                rows.Value(r, 5).toInt(),
-                                                rows.Value(r, 6).toInt(),
-                                                rows.Value(r, 7).toInt(),
-                                                rows.Value(r, 8).toString()};
+            const int key = rows.Value(r, 0).toInt();
+            stored[key] = {int(m_day.daysTo(date(r, 1).Date())),
+                           date(r, 2).MinutesOfDay(),
+                           date(r, 3).MinutesOfDay(),
+                           rows.Value(r, 4).toInt(),
+                           rows.Value(r, 5).toInt(),
+                           rows.Value(r, 6).toInt(),
+                           rows.Value(r, 7).toInt(),
+                           rows.Value(r, 8).toString()};
+            numbers[key] = rows.Value(r, 9).toInt();
         }
         // A new row's key is read back: the one row nobody owns with its values.
         for (SheetModel::Block& block : m_model.blocks) {
@@ -525,6 +678,7 @@ protected:
                                                [key](const auto& b) { return b.key == key; });
                 if (!owned && value == block.value) {
                     block.key = key;
+                    block.timeId = numbers[key];
                     break;
                 }
             }
@@ -541,52 +695,47 @@ protected:
                 out << QStringLiteral("expected %1: %2")
                            .arg(key < 0 ? QStringLiteral("a new row") : QString::number(key))
                            .arg(value.Text());
-        const CUndoHistory& history = m_app.Facade()->UndoHistory();
-        if (history.UndoCount() != int(m_model.undo.size()) ||
-            history.RedoCount() != int(m_model.redo.size()))
-            out << QStringLiteral("undo/redo lists hold %1/%2 steps, expected %3/%4")
-                       .arg(history.UndoCount())
-                       .arg(history.RedoCount())
-                       .arg(m_model.undo.size())
-                       .arg(m_model.redo.size());
-        if (m_window->Controller().ShownDay() != m_day.addDays(m_model.day))
-            out << QStringLiteral("the window shows another day");
+        for (int d = 0; d < int(m_ui.size()); ++d) {
+            const CUndoHistory& history = m_ui[d].db->UndoHistory();
+            const SheetModel::Desk& desk = m_model.desks[d];
+            if (history.UndoCount() != int(desk.undo.size()) ||
+                history.RedoCount() != int(desk.redo.size()))
+                out << QStringLiteral("desk %1's undo/redo lists hold %2/%3 steps, expected %4/%5")
+                           .arg(d)
+                           .arg(history.UndoCount())
+                           .arg(history.RedoCount())
+                           .arg(desk.undo.size())
+                           .arg(desk.redo.size());
+            if (m_ui[d].window->Controller().ShownDay() != m_day.addDays(desk.day))
+                out << QStringLiteral("desk %1 shows another day").arg(d);
+        }
         const QString hours =
-            QStringLiteral("Hours Worked %1").arg(m_model.Hours4() / 4.0, 0, 'f', 2);
-        if (HoursOnTheLine() != hours)
+            QStringLiteral("Hours Worked %1").arg(m_model.Hours4(acting) / 4.0, 0, 'f', 2);
+        if (HoursOnTheLine(m_ui[acting].window) != hours)
             out << QStringLiteral("the line counts '%1', expected '%2'")
-                       .arg(m_window->StatusText(), hours);
+                       .arg(m_ui[acting].window->StatusText(), hours);
         return out.join(QStringLiteral("; "));
     }
-    int TimeIdOf(int key)
+    // Each block of a desk's line, pointed at, tells its times and project.
+    QString Shown(int d)
     {
-        const CQueryResult row =
-            Query(QStringLiteral("SELECT TimeID FROM tblTimeSheet WHERE TimesheetID = ?"), {key});
-        return row.rows == 1 ? row.Value(0, 0).toInt() : -1;
-    }
-    // Each stored block of the day, pointed at, tells its times and project.
-    QString Shown()
-    {
-        KeepGeometry();
-        for (int b : m_model.Stored()) {
-            const Value& v = m_model.blocks[b].value;
-            if (v.day != m_model.day)
-                continue;
-            Hover(v);
+        KeepGeometry(d);
+        for (const auto& [b, v] : m_model.desks[d].view) {
+            Hover(d, v);
             const QString told =
                 QStringLiteral("Active %1 to %2 %3")
                     .arg(Clock(v.start), Clock(v.stop), QLatin1String(kProjectNames[v.proj]));
-            if (m_window->StatusText() != told)
+            if (m_ui[d].window->StatusText() != told)
                 return QStringLiteral("the line tells '%1' at %2, expected '%3'")
-                    .arg(m_window->StatusText(), Clock(v.start), told);
+                    .arg(m_ui[d].window->StatusText(), Clock(v.start), told);
         }
         return QString();
     }
     // The pointer leaves the line and comes back onto a block.
-    void Hover(const Value& v)
+    void Hover(int d, const Value& v)
     {
-        QTest::mouseMove(m_line, QPoint(1, 1));
-        QTest::mouseMove(m_line, Middle(v));
+        QTest::mouseMove(m_ui[d].line, QPoint(1, 1));
+        QTest::mouseMove(m_ui[d].line, Middle(d, v));
     }
 
     // --- Runs --------------------------------------------------------------------
@@ -595,12 +744,18 @@ protected:
     {
         Exec(QStringLiteral("DELETE FROM tblTimeSheet"));
         m_model = {};
+        m_model.desks.resize(m_ui.size());
         // Shown again from the database, with empty undo and redo lists.
-        m_window->ShowDay(m_day);
-        m_window->OnCommand(ID_REFRESH_TIMESHEET);
-        ASSERT_TRUE(Waiting::Until([this] { return m_window->Controller().DayLoaded(); }));
+        for (int d = 0; d < int(m_ui.size()); ++d) {
+            m_ui[d].window->ShowDay(m_day);
+            m_ui[d].window->OnCommand(ID_REFRESH_TIMESHEET);
+            ASSERT_TRUE(Waiting::Until([&] { return m_ui[d].window->Controller().DayLoaded(); }));
+        }
         Waiting::Settle();
-        KeepGeometry();
+        for (int d = 0; d < int(m_ui.size()); ++d) {
+            Activate(d);
+            KeepGeometry(d);
+        }
     }
     // Replays steps from an empty sheet: the first failure, or empty. The
     // steps that ran are kept in `ran` (a step the model cannot take is left).
@@ -680,23 +835,25 @@ protected:
     }
     Action Next()
     {
+        const int d = Below(int(m_ui.size()));
         const SheetModel::Sheet& m = m_model;
+        const DeskUi& ui = m_ui[d];
         std::vector<int> mine;
-        for (int b : m.Stored())
-            if (m.blocks[b].value.day == m.day)
-                mine.push_back(b);
+        for (const auto& [b, v] : m.desks[d].view)
+            mine.push_back(b);
         const int roll = Below(100);
         Action act = Act(Action::Draw);
-        const Value* v = mine.empty() ? nullptr : &m.blocks[mine[Below(int(mine.size()))]].value;
+        const Value* v =
+            mine.empty() ? nullptr : &m.desks[d].view.at(mine[Below(int(mine.size()))]);
         const int inside = v ? Quarter(v->start, v->stop - 15) : 0;
         if (roll < 22 || !v) {
-            act.a = Quarter(m_lo, m_hi - 15);
-            act.b = std::min(act.a + 15 * (1 + Below(8)), m_hi);
+            act.a = Quarter(ui.lo, ui.hi - 15);
+            act.b = std::min(act.a + 15 * (1 + Below(8)), ui.hi);
             act.answer = NewAnswer();
         } else if (roll < 30) {
             act = Act(Action::Drag, inside, 0, Below(2) == 0);
             const int edge = act.alt ? v->start : v->stop;
-            act.b = std::clamp(edge + 15 * (Below(9) - 4), m_lo, m_hi);
+            act.b = std::clamp(edge + 15 * (Below(9) - 4), ui.lo, ui.hi);
         } else if (roll < 38) {
             const int keys[] = {12869, 12870, 12876, 12877};
             act = Act(Action::Key, inside, keys[Below(4)]);
@@ -706,29 +863,74 @@ protected:
         } else if (roll < 54) {
             act = Act(Action::Copy, inside);
         } else if (roll < 62) {
-            act = Act(Action::Paste, Quarter(m_lo, m_hi - 15));
+            act = Act(Action::Paste, Quarter(ui.lo, ui.hi - 15));
             act.answer.ok = Below(6) != 0;
         } else if (roll < 69) {
             act = Act(Action::Delete, inside);
-        } else if (roll < 83) {
+        } else if (roll < 81) {
             act = Act(Action::Undo);
-        } else if (roll < 94) {
+        } else if (roll < 91) {
             act = Act(Action::Redo);
-        } else if (roll < 97) {
-            act = Act(Action::Day, 0, m.day == 0 || (m.day < 2 && Below(2)) ? 1 : -1);
+        } else if (roll < 94) {
+            act = Act(Action::Day, 0,
+                      m.desks[d].day == 0 || (m.desks[d].day < 2 && Below(2)) ? 1 : -1);
+        } else if (roll < 97 && m_ui.size() > 1) {
+            act = Act(Action::Refresh);
         } else {
-            act = Act(Action::Now, Quarter(m_lo, m_hi - 15) + Below(15));
+            act = Act(Action::Now, Quarter(ui.lo, ui.hi - 15) + Below(15));
             act.answer = NewAnswer();
         }
+        act.desk = d;
         return act;
+    }
+
+    // Random runs of the seeds chosen (KELVANE_MODEL_SEEDS: "1,2,3" or
+    // "1-20"; `seeds` when unset) of `steps` steps each (KELVANE_MODEL_STEPS
+    // scales them, fewer under the sanitizers); a failing seed is shrunk.
+    void RunSeeds(const QString& seeds, int steps, const std::function<void(unsigned)>& before)
+    {
+        if (qEnvironmentVariableIntValue("KELVANE_MODEL_STEPS") > 0)
+            steps = qEnvironmentVariableIntValue("KELVANE_MODEL_STEPS");
+        const QString chosen = qEnvironmentVariableIsSet("KELVANE_MODEL_SEEDS")
+                                   ? qEnvironmentVariable("KELVANE_MODEL_SEEDS")
+                                   : seeds;
+        QList<unsigned> list;
+        for (const QString& part : chosen.split(',')) {
+            const QStringList ends = part.split('-');
+            for (unsigned seed = ends.first().toUInt(); seed <= ends.last().toUInt(); ++seed)
+                list << seed;
+        }
+        for (const unsigned seed : list) {
+            SCOPED_TRACE(seed);
+            before(seed);
+            if (HasFatalFailure())
+                return;
+            m_random.seed(seed);
+            Reset();
+            std::vector<Action> done;
+            QString why;
+            while (int(done.size()) < steps && why.isEmpty()) {
+                const Action act = Next();
+                if (Run(act, why))
+                    done.push_back(act);
+            }
+            if (why.isEmpty())
+                continue;
+            const QString first = QStringLiteral("after step %1: %2").arg(done.size()).arg(why);
+            QString last = first;
+            const std::vector<Action> few = Shrink(done, last);
+            ADD_FAILURE() << QStringLiteral("seed %1 fails %2\nshortest failing steps:\n%3%4")
+                                 .arg(seed)
+                                 .arg(first, Listed(few), last)
+                                 .toStdString();
+        }
     }
 
     std::unique_ptr<CTestClock> m_clock;
     std::optional<CScriptedModals> m_modals;
-    std::map<int, int> m_y;
-    int m_x = 0;
-    int m_lo = 0;
-    int m_hi = 0;
+    std::vector<DeskUi> m_ui;
+    std::unique_ptr<CDBClass> m_db2;
+    CManagerHost m_manager;
     SheetModel::Sheet m_model;
     std::mt19937 m_random;
     int m_comments = 0;
@@ -738,42 +940,20 @@ protected:
 
 TEST_P(TimeSheetModelTest, RandomEditingKeepsWhatTheUserBooked)
 {
-    ASSERT_LT(m_lo + 60, m_hi) << "the line shows too little of the day";
-    // KELVANE_MODEL_STEPS scales the runs (fewer under the sanitizers).
-    const int steps = qEnvironmentVariableIntValue("KELVANE_MODEL_STEPS") > 0
-                          ? qEnvironmentVariableIntValue("KELVANE_MODEL_STEPS")
-                          : 25;
-    // KELVANE_MODEL_SEEDS ("1,2,3" or "1-20") runs other seeds.
-    const QString chosen = qEnvironmentVariableIsSet("KELVANE_MODEL_SEEDS")
-                               ? qEnvironmentVariable("KELVANE_MODEL_SEEDS")
-                               : QStringLiteral("1-100");
-    QList<unsigned> seeds;
-    for (const QString& part : chosen.split(',')) {
-        const QStringList ends = part.split('-');
-        for (unsigned seed = ends.first().toUInt(); seed <= ends.last().toUInt(); ++seed)
-            seeds << seed;
-    }
-    for (const unsigned seed : seeds) {
-        SCOPED_TRACE(seed);
-        m_random.seed(seed);
-        Reset();
-        std::vector<Action> done;
-        QString why;
-        while (int(done.size()) < steps && why.isEmpty()) {
-            const Action act = Next();
-            if (Run(act, why))
-                done.push_back(act);
-        }
-        if (why.isEmpty())
-            continue;
-        const QString first = QStringLiteral("after step %1: %2").arg(done.size()).arg(why);
-        QString last = first;
-        const std::vector<Action> few = Shrink(done, last);
-        ADD_FAILURE() << QStringLiteral("seed %1 fails %2\nshortest failing steps:\n%3%4")
-                             .arg(seed)
-                             .arg(first, Listed(few), last)
-                             .toStdString();
-    }
+    ASSERT_LT(m_ui[0].lo + 60, m_ui[0].hi) << "the line shows too little of the day";
+    RunSeeds(QStringLiteral("1-100"), 25, [](unsigned) {});
+}
+
+// Two windows of Ann's on one database taking turns: no change lost or
+// written over unseen, no row with another project's task or order, no block
+// dropped without a word, every refusal told for its true reason. On odd
+// seeds the second desk is a manager's who chose Ann in the user combo.
+TEST_P(TimeSheetModelTest, TwoDesksTakingTurnsKeepEveryBooking)
+{
+    RunSeeds(QStringLiteral("1-40"), 40, [this](unsigned seed) {
+        CloseSecondDesk();
+        OpenSecondDesk(seed % 2 == 1);
+    });
 }
 
 KELVANE_INSTANTIATE_BACKENDS(TimeSheetModelTest);

@@ -124,18 +124,20 @@ protected:
         return out;
     }
     // The hours the time line counts, as it tells them.
-    QString HoursOnTheLine()
+    QString HoursOnTheLine(CTimeAppDlg* window = nullptr)
     {
-        m_window->TimeLine().CreateHoursWorkedMsg();
+        window = window ? window : m_window;
+        window->TimeLine().CreateHoursWorkedMsg();
         Waiting::Settle();
-        return m_window->StatusText();
+        return window->StatusText();
     }
     QPoint Find(int minute) { return TimeLineProbe::Find(*m_window, m_line, minute); }
     void Draw(QPoint from, QPoint to) { TimeLineProbe::Draw(m_line, from, to); }
     // Chooses an item of the line's right-button menu at a point.
-    bool Menu(QPoint at, const QString& item)
+    bool Menu(QPoint at, const QString& item, QWidget* line = nullptr)
     {
-        QTest::mouseMove(m_line, at);
+        line = line ? line : m_line;
+        QTest::mouseMove(line, at);
         bool chosen = false;
         bool seen = false;
         // The menu opens inside the click; look for it until it is there.
@@ -157,7 +159,7 @@ protected:
                 menu->close();
         });
         poll.start();
-        QTest::mouseClick(m_line, Qt::RightButton, Qt::NoModifier, at);
+        QTest::mouseClick(line, Qt::RightButton, Qt::NoModifier, at);
         poll.stop();
         Waiting::Settle();
         return seen && chosen;
