@@ -634,13 +634,21 @@ TEST_P(RoundTripTest, FromTheFileToTheServerAndBackTheRowsStayTheSame)
         GTEST_SKIP() << "no test PostgreSQL server (KELVANE_TEST_PG)";
     }
     BookSamples(m_db);
+    // Another program's lump sum on a booked day: no times, its own hours and cost.
+    Exec(QStringLiteral("INSERT INTO tblTimeSheet (EmpID, ProjID, OrderID, WorkDate, StartTime, "
+                        "StopTime, HoursWorked, TaskID, Comment, InvCost, WorkTypeID, TimeID) "
+                        "VALUES (1, 5, 7, '2026-03-02 00:00:00', NULL, NULL, 2.5, 9, 'lump sum', "
+                        "312.5, 2, 5)"));
     const QStringList original = StoredRows(m_conn);
     const QString there = File("there.txt");
     CExchangeSide source(m_connectionString);
     source.Export(there);
+    EXPECT_TRUE(ReadAll(there).contains(
+        QStringLiteral("1,5,7,2.500000,9,lump sum,312.500000,2,5,,,02/03/2026,,,\n")))
+        << ReadAll(there).toStdString();
 
     CExchangeSide server(NewExchangeDatabase(true, QStringLiteral("roundtrip")));
-    ASSERT_EQ(server.Import(there), 5);
+    ASSERT_EQ(server.Import(there), 6);
     const QString back = File("back.txt");
     server.Export(back);
     // The same file but for the database it names.
@@ -648,7 +656,7 @@ TEST_P(RoundTripTest, FromTheFileToTheServerAndBackTheRowsStayTheSame)
               ReadAll(there).section(QLatin1Char('\n'), 1));
 
     CExchangeSide file(NewExchangeDatabase(false, QStringLiteral("back")));
-    ASSERT_EQ(file.Import(back), 5);
+    ASSERT_EQ(file.Import(back), 6);
     QStringList expected = original;
     expected.replaceInStrings(QStringLiteral("Kick-off, with notes\nand more"),
                               QStringLiteral("Kick-off with notesand more"));
