@@ -15,6 +15,7 @@
 #include "ui/PlainLabel.h"
 #include "ui/ProjComboEx.h"
 #include "ui/ResourceIds.h"
+#include "ui/ScreenPlacement.h"
 #include "ui/StringTable.h"
 #include "ui/TipButton.h"
 #include "ui/Utilities.h"
@@ -116,7 +117,7 @@ void CAutoTimingDlg::BuildControls()
 
 bool CAutoTimingDlg::OnInitDialog()
 {
-    RestoreWindowPlacement(this, kPlacementKey);
+    const bool placed = RestoreWindowPlacement(this, kPlacementKey);
     const bool connected = m_db.OpenConnection();
     m_db.GetCurrentUser(m_userName);
     m_project->FillProjects(m_db, m_userName);
@@ -133,6 +134,12 @@ bool CAutoTimingDlg::OnInitDialog()
     m_remember->setChecked(m_rememberProject);
     SetIdleCaption();
     OnSize();
+    // Sized to its caption by now. Opened wholly on the screen, and never over
+    // the menu of the time sheet (or another window): the first time in a
+    // corner clear of them, later where it was left unless that covers one.
+    if (!placed || CoversAMenu(*this))
+        PlaceClearOfMenus(*this);
+    KeepFrameOnScreen(*this);
     return true;
 }
 

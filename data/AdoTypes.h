@@ -56,3 +56,5 @@ constexpr HRESULT kE_Timeout = static_cast<HRESULT>(0x80040E31);
 // A value no database can store (half of a character; NUL on the server) was
 // refused before the statement ran: the user's text, not the database, is at fault.
 constexpr HRESULT kE_UnstorableValue = static_cast<HRESULT>(0x80040E07);
+// A statement that would write, refused where only reading is allowed (a search).
+constexpr HRESULT kE_ReadOnly = static_cast<HRESULT>(0x80040E09);

@@ -487,6 +487,7 @@ bool CDBClass::RunQueryToList(const QString& sql, QString& message, const QStrin
                               const QString& text, QList<CMyAdoRecordSet*>& recordsets,
                               QList<QObject*>& views, QObject* parent, IStatementWatch* watch)
 {
+    m_searchError = kS_OK;
     if (!EnsureConnected()) {
         CDbError outage;
         message = m_connection->OutageInThisAction(&outage) ? outage.description
@@ -520,6 +521,7 @@ bool CDBClass::RunQueryToList(const QString& sql, QString& message, const QStrin
             break;
         case CStatementLimit::Stop::None:
             message = rs->ErrorText();
+            m_searchError = rs->ErrorCode();
             break;
         }
         delete rs;

@@ -96,6 +96,8 @@ public:
                         const QString& text, QList<CMyAdoRecordSet*>& recordsets,
                         QList<QObject*>& views, QObject* parent = nullptr,
                         IStatementWatch* watch = nullptr);
+    // Why the last search failed (kE_ReadOnly: it would have written).
+    HRESULT LastSearchError() const { return m_searchError; }
 
     // ---- Caches -------------------------------------------------------------
     bool LoadProjects(QList<CProjectEntry>& list, int empId);
@@ -515,5 +517,6 @@ private:
     ITimeSheetView* m_timeSheetView = nullptr;
     ISearchViewFactory* m_searchViews = nullptr;
     int m_searchLimitMs = CSqlDialect::kSearchTimeLimitMs;
+    HRESULT m_searchError = kS_OK;
     std::unique_ptr<CUndoHistory> m_history;
 };

@@ -81,20 +81,24 @@ bool CDBClass::StageScheduleCopies(const CScheduleCopy& block, const QList<QDate
             QStringLiteral("DELETE FROM tblTimeSheet_ImportExport WHERE EmpID = ? AND BatchID = ?"),
             {block.EmpID, m_scheduleBatch}, nullptr, reason))
         return false;
-    // A copy on a night the clock changes books the time that passes there,
-    // and its cost with it; on other days the block's own hours and cost.
+    // Every copy books the time that passes on its own day (the nights the
+    // clock changes included, the block's own day too), and its cost at the
+    // block's rate.
     const double blockHours = block.MinutesWorked / 60.0;
-    const auto hoursAndCost = [this, &block, blockHours](const QDate& day) {
-        const int face = std::abs(block.Stop - block.Start);
-        if (CLocalTime::ElapsedMinutes(day, block.Start, block.Stop) == face)
-            return std::pair<double, double>(blockHours, block.InvCost);
+    double rate = blockHours > 0 ? block.InvCost / blockHours : 0.0;
+    if (blockHours <= 0) {
+        // A block that booked no time tells no rate: the order's, as booked.
+        double factor = 1.0;
+        QString code;
+        if (GetOrderCodeAndRate(block.ProjID, block.OrderID, rate, code))
+            GetEmpRateFactor(block.EmpID, factor);
+        rate *= factor;
+    }
+    const auto hoursAndCost = [this, &block, rate](const QDate& day) {
         double hours = 0;
         if (!RoundToBookingInterval(day, block.Start, block.Stop, hours))
             hours = CLocalTime::ElapsedMinutes(day, block.Start, block.Stop) / 60.0;
-        const double cost = blockHours > 0
-                                ? std::round(block.InvCost / blockHours * hours * 10000.0) / 10000.0
-                                : 0.0;
-        return std::pair<double, double>(hours, cost);
+        return std::pair<double, double>(hours, std::round(rate * hours * 10000.0) / 10000.0);
     };
     const QVariant comment = LeftCharacters(block.Comment, kCommentWidth);
     const QVariant workType = block.WorkTypeID < 0 ? QVariant() : QVariant(block.WorkTypeID);

@@ -318,6 +318,8 @@ CDbError PgError(PGconn* conn, const PGresult* result, const CPgAnswer& answer)
                 QStringLiteral("Another session keeps the data locked; Kelvane gave up waiting.");
         else
             text = QStringLiteral("The statement was stopped before it finished.");
+    } else if (state == QLatin1String("25006")) {
+        code = kE_ReadOnly;
     } else if (state == QLatin1String("53300")) {
         text = QStringLiteral("The database server has no free connection now. Try again in a "
                               "moment, or ask the administrator to allow more connections.");

@@ -405,6 +405,11 @@ QString CSqlDialect::RowOverlaps(const QString& alias, const QString& start,
              RowMinute(workDate, alias + QStringLiteral(".StartTime")), stop);
 }
 
+QString CSqlDialect::TimeSortKey(const QString& column) const
+{
+    return m_kind == kProviderPostgres ? column + QStringLiteral(" NULLS FIRST") : column;
+}
+
 QVariantList CSqlDialect::DayRange(const QDate& day)
 {
     return {QVariant::fromValue(CDateTime(day)), DayEnd(day)};

@@ -102,6 +102,10 @@ public:
     // not, and a row without times overlaps nothing. `start` comes before
     // `stop` in the text (for bound values).
     QString RowOverlaps(const QString& alias, const QString& start, const QString& stop) const;
+    // An ascending sort key on a time that may be NULL (a row without
+    // times): such rows first on both back ends, where the time sheet shows
+    // them (from 00:00). The server puts NULL last of its own.
+    QString TimeSortKey(const QString& column) const;
     // The bound values of a day: its first moment and its end (DayEnd).
     static QVariantList DayRange(const QDate& day);
     // The bound value of a day's end, for `< ?`: its 24:00, which both back

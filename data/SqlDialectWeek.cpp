@@ -21,5 +21,6 @@ QString CSqlDialect::WeekDayRowsStatement() const
 {
     return QStringLiteral("SELECT ProjID, OrderID, InvID, TaskID, StartTime, StopTime, "
                           "HoursWorked") +
-           QLatin1String(kDayCondition) + QStringLiteral(" ORDER BY StartTime, TimeID");
+           QLatin1String(kDayCondition) + QStringLiteral(" ORDER BY ") +
+           TimeSortKey(QStringLiteral("StartTime")) + QStringLiteral(", TimeID");
 }

@@ -186,8 +186,8 @@ void CTimeSheetImport::Validate(const QList<CImportRow>& rows, const CLookups& l
             refuse(ImportRefusal::Task, row.TaskID);
         else if (row.WorkTypeID >= 0 && !lookups.workTypes.contains(row.WorkTypeID))
             refuse(ImportRefusal::WorkType, row.WorkTypeID);
-        else if (!row.WorkDate.isValid() || row.Start < 0 || row.Stop > 1440 ||
-                 row.Stop <= row.Start)
+        else if (!row.WorkDate.isValid() ||
+                 (row.Timed && (row.Start < 0 || row.Stop > 1440 || row.Stop <= row.Start)))
             refuse(ImportRefusal::BadTimes, -1);
         else if (row.TimeID < 0)
             refuse(ImportRefusal::BadTimeId, row.TimeID);
@@ -241,8 +241,8 @@ bool CTimeSheetImport::Stage(CDbTransaction& transaction, const QList<const CImp
                        values[1] << r.EmpID;
                        values[2] << day.at(0);
                        values[3] << day.at(1);
-                       values[4] << r.Start;
-                       values[5] << r.Stop;
+                       values[4] << (r.Timed ? QVariant(r.Start) : QVariant());
+                       values[5] << (r.Timed ? QVariant(r.Stop) : QVariant());
                        values[6] << r.TimeID;
                    });
     if (!staged)
@@ -299,10 +299,12 @@ bool CTimeSheetImport::Check(CDbTransaction& transaction, const QList<const CImp
             timeIds.clear();
             maxTimeId = f.maxTimeId;
         }
+        // A row without times overlaps nothing, as on the server.
+        const auto overlapsEarlier = [&r](const QPair<int, int>& s) {
+            return s.first < r.Stop && s.second > r.Start;
+        };
         const bool clash =
-            f.overlap || std::any_of(spans.cbegin(), spans.cend(), [&r](const auto& s) {
-                return s.first < r.Stop && s.second > r.Start;
-            });
+            r.Timed && (f.overlap || std::any_of(spans.cbegin(), spans.cend(), overlapsEarlier));
         if (clash) {
             m_refused.append({r.Line, ImportRefusal::Overlap, -1});
             continue;
@@ -319,7 +321,8 @@ bool CTimeSheetImport::Check(CDbTransaction& transaction, const QList<const CImp
         }
         maxTimeId = qMax(maxTimeId, timeId);
         timeIds.insert(timeId);
-        spans.append({r.Start, r.Stop});
+        if (r.Timed)
+            spans.append({r.Start, r.Stop});
         accepted.append({&r, timeId});
     }
     return true;
@@ -336,18 +339,31 @@ bool CTimeSheetImport::Write(CDbTransaction& transaction, const QList<CAccepted>
         accepted.size(), IImportProgress::kWriting, progress, cancelled,
         [&](qsizetype i, QList<QVariantList>& values) {
             const CImportRow& r = *accepted.at(i).row;
-            auto even = evenDays.constFind(r.WorkDate.toJulianDay());
-            if (even == evenDays.cend())
-                even = evenDays.insert(r.WorkDate.toJulianDay(),
-                                       CLocalTime::ClockRunsEvenlyOn(r.WorkDate));
-            double hours = 0;
-            // The time that passed on the line's day, on the nights the clock
-            // changes too; on any other day the clock's face tells it.
-            m_db.RoundToBookingInterval(*even ? QDate() : r.WorkDate, r.Start, r.Stop, hours);
-            // The order's rate within the line's project, as the time sheet books it.
-            const CLookups::COrder order = lookups.orders.value(r.OrderID);
-            const float rate = order.projId == r.ProjID ? static_cast<float>(order.rate) : 0.0f;
-            const double cost = RoundToCurrency(rate * lookups.employees.value(r.EmpID) * hours);
+            QVariant start;
+            QVariant stop;
+            QVariant hours = r.Hours;
+            QVariant cost = r.Cost;
+            // A row without times keeps the file's hours and cost: there are
+            // no times to compute them from.
+            if (r.Timed) {
+                auto even = evenDays.constFind(r.WorkDate.toJulianDay());
+                if (even == evenDays.cend())
+                    even = evenDays.insert(r.WorkDate.toJulianDay(),
+                                           CLocalTime::ClockRunsEvenlyOn(r.WorkDate));
+                double worked = 0;
+                // The time that passed on the line's day, on the nights the clock
+                // changes too; on any other day the clock's face tells it.
+                m_db.RoundToBookingInterval(*even ? QDate() : r.WorkDate, r.Start, r.Stop, worked);
+                // The order's rate within the line's project, as the time sheet books it.
+                const CLookups::COrder order = lookups.orders.value(r.OrderID);
+                const float rate = order.projId == r.ProjID ? static_cast<float>(order.rate) : 0.0f;
+                start = QVariant::fromValue(CDBClass::MinutesOnDay(r.WorkDate, r.Start));
+                stop = QVariant::fromValue(CDBClass::MinutesOnDay(r.WorkDate, r.Stop));
+                hours = worked;
+                cost = RoundToCurrency(rate * lookups.employees.value(r.EmpID) * worked);
+            }
+            if (!hours.isNull())
+                hours = static_cast<float>(hours.toDouble());
             int workTypeId = r.WorkTypeID;
             if (workTypeId < 0) {
                 // The task's own work type, or the first when it has none known.
@@ -365,9 +381,9 @@ bool CTimeSheetImport::Write(CDbTransaction& transaction, const QList<CAccepted>
             values[c++] << r.ProjID;
             values[c++] << r.OrderID;
             values[c++] << QVariant::fromValue(CDateTime(r.WorkDate));
-            values[c++] << QVariant::fromValue(CDBClass::MinutesOnDay(r.WorkDate, r.Start));
-            values[c++] << QVariant::fromValue(CDBClass::MinutesOnDay(r.WorkDate, r.Stop));
-            values[c++] << static_cast<float>(hours);
+            values[c++] << start;
+            values[c++] << stop;
+            values[c++] << hours;
             values[c++] << r.TaskID;
             values[c++] << LeftCharacters(r.Comment, CDBClass::kEntryCommentLength);
             values[c++] << cost;

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QVariant>
 #include <QVariantList>
 
 #include <functional>
@@ -22,8 +23,13 @@ struct CImportRow {
     int WorkTypeID = -1; // -1: none given (the task's own is taken)
     QString Comment;
     QDate WorkDate;
+    // A row another program wrote without times (a lump sum) has none, and
+    // carries its hours and cost as the file gives them (NULL when empty).
+    bool Timed = true;
     int Start = 0; // minutes since midnight
     int Stop = 0;  // 1440: the end of the day
+    QVariant Hours;
+    QVariant Cost;
     int TimeID = 0;
     int ObjectTypeID = -1; // -1: none
     int ObjectID = -1;
@@ -63,7 +69,8 @@ public:
 // booking interval, the order's rate and the employee's factor, the task's
 // work type when none is given, no overlap with booked rows, the day locks
 // of the server), set-based and in one transaction: every accepted row or
-// none. A row whose TimeID is taken on its day (without overlapping) gets
+// none. A row without times keeps the file's hours and cost and overlaps
+// nothing. A row whose TimeID is taken on its day (without overlapping) gets
 // the day's next one, or is refused when the day's highest is the highest
 // there is.
 class CTimeSheetImport {

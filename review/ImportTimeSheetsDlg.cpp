@@ -153,6 +153,9 @@ void CImportTimeSheetsDlg::OnOK()
     if (!EnsureConnected(QStringLiteral("Unable to open table [tblTimeSheet]. Import ended")))
         return;
     Import();
+    // The next day would be booked there too: said where the import is read.
+    if (const QString note = DatabaseChangedNote(); !note.isEmpty())
+        SetStatus(StatusText() + QLatin1Char('\n') + note);
 }
 
 bool CImportTimeSheetsDlg::ReadFile(const QString& fileName, QByteArray& bytes)
@@ -412,6 +415,16 @@ void CImportTimeSheetsDlg::Finish(const QString& fileName, const QByteArray& byt
                            kMbOk | kMbIconError);
         }
     } else {
+        // An error file of an earlier import would be read as this one's.
+        const QString old = TimeSheetFile::ErrorFileName(fileName);
+        if (QFileInfo(old).isFile()) {
+            status += QFile::remove(old)
+                          ? QStringLiteral("\nThe error file %1 of an earlier import was removed")
+                                .arg(old)
+                          : QStringLiteral("\nThe error file %1 of an earlier import could not "
+                                           "be removed: its lines are not of this import")
+                                .arg(old);
+        }
         SetStatus(status);
     }
     // The time sheet shows what is stored now.

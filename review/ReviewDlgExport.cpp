@@ -270,7 +270,10 @@ void CReviewDlg::WriteDayView(ISpreadsheet& sheet, bool /*capped*/)
     set.Recordset()->SetCursorMode(CursorMode::ForwardOnly);
     set.Recordset()->SetFilter(SelectionFilter(empId, start, m_period.end, m_projectFilter, values),
                                values);
-    set.Recordset()->SetSort(QStringLiteral("[WorkDate], [StartTime]"));
+    // One order on both back ends, rows without times first.
+    set.Recordset()->SetSort(QStringLiteral("[WorkDate], ") +
+                             m_db.Dialect().TimeSortKey(QStringLiteral("[StartTime]")) +
+                             QStringLiteral(", [EmpID], [TimeID]"));
     if (!m_db.OpenRecordSet(&set)) {
         ShowMessageBox(kQueryFailed, kMbOk | kMbIconWarning);
         sheet.Close();

@@ -273,9 +273,13 @@ void CSearchDlg::OnSearch()
     }
     if (!ran) {
         // A database that cannot be reached is no fault of the search text.
+        // Nor is a filter that would write: it is well formed, but a search only reads.
         const QString failure =
             UserAction::FailureNoted()
                 ? QStringLiteral("Error searching.  The database could not be reached")
+            : m_db->LastSearchError() == kE_ReadOnly
+                ? QStringLiteral("Error searching.  A search only reads the database, and this "
+                                 "filter would change it")
                 : QStringLiteral("Error searching.  SQL string not well formed");
         SetStatus(failure);
         ShowMessageBox(failure + QLatin1Char('\n') + message, kMbOk | kMbIconError);

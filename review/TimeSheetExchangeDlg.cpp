@@ -14,6 +14,11 @@
 
 bool CTimeSheetExchangeDlg::s_running = false;
 
+namespace {
+// The report's room before it has more to say.
+constexpr int kStatusLines = 4;
+} // namespace
+
 CTimeSheetExchangeDlg::CTimeSheetExchangeDlg(int templateId, CDBClass& db, CDummyDlg* hub,
                                              int statusId, QWidget* parent)
     : CDialogBase(templateId, parent)
@@ -39,7 +44,7 @@ CTimeSheetExchangeDlg::CTimeSheetExchangeDlg(int templateId, CDBClass& db, CDumm
     m_status->setWordWrap(true);
     m_status->setFrameShape(QFrame::StyledPanel);
     m_status->setFrameShadow(QFrame::Sunken);
-    m_status->setMinimumHeight(m_status->fontMetrics().lineSpacing() * 4);
+    m_status->setMinimumHeight(m_status->fontMetrics().lineSpacing() * kStatusLines);
     m_status->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
 }
@@ -53,6 +58,7 @@ CTimeSheetExchangeDlg::~CTimeSheetExchangeDlg()
 bool CTimeSheetExchangeDlg::OnInitDialog()
 {
     m_fileName = QDir(CProfile::DefDirectory()).filePath(QStringLiteral("TimeSheetExp.txt"));
+    m_openedOn = ConnectionString();
     m_holdsConnection = m_db.OpenConnection();
     UpdateData(false);
     return true;
@@ -106,12 +112,15 @@ void CTimeSheetExchangeDlg::SetFileName(const QString& fileName)
     m_fileEdit->setText(fileName);
 }
 
+QString CTimeSheetExchangeDlg::ConnectionString() const
+{
+    const QString connectionString = m_db.Connection()->ConnectionString();
+    return connectionString.isEmpty() ? CProfile::DefDatabaseName() : connectionString;
+}
+
 QString CTimeSheetExchangeDlg::DatabaseName() const
 {
-    QString connectionString = m_db.Connection()->ConnectionString();
-    if (connectionString.isEmpty())
-        connectionString = CProfile::DefDatabaseName();
-    return CConnectionString(connectionString).DatabaseName();
+    return CConnectionString(ConnectionString()).DatabaseName();
 }
 
 QLabel* CTimeSheetExchangeDlg::NewLabel(const QString& text, QWidget* buddy)
@@ -129,6 +138,19 @@ QString CTimeSheetExchangeDlg::StatusText() const
 void CTimeSheetExchangeDlg::SetStatus(const QString& text)
 {
     m_status->setText(text);
+    // The report is read whole: the window grows until every line shows.
+    const int lines = m_status->fontMetrics().lineSpacing() * kStatusLines;
+    const int needed = isVisible() ? m_status->heightForWidth(m_status->width()) : 0;
+    m_status->setMinimumHeight(qMax(lines, needed));
+}
+
+QString CTimeSheetExchangeDlg::DatabaseChangedNote() const
+{
+    if (ConnectionString() == m_openedOn)
+        return QString();
+    return QStringLiteral("Kelvane now works on %1, also after a restart, until another "
+                          "database is chosen.")
+        .arg(DatabaseName());
 }
 
 bool CTimeSheetExchangeDlg::EnsureConnected(const QString& failure)
@@ -145,9 +167,7 @@ bool CTimeSheetExchangeDlg::EnsureConnected(const QString& failure)
 void CTimeSheetExchangeDlg::OnChooseDatabase()
 {
     UpdateData(true);
-    QString current = m_db.Connection()->ConnectionString();
-    if (current.isEmpty())
-        current = CProfile::DefDatabaseName();
+    const QString current = ConnectionString();
     IConnectionPrompt* prompt = CDBConnection::Prompt();
     const QString chosen = prompt ? prompt->PromptConnectionString(current) : QString();
     // Cancelled, or the same one: nothing changes.

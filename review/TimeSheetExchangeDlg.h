@@ -51,6 +51,10 @@ protected:
     // The text file: the export chooses where to write, the import what to read.
     virtual QString ChooseFile(const QString& current) = 0;
     void SetStatus(const QString& text);
+    // Choosing another database here moves the whole program there: a line
+    // that says so after the dialog's work, "" while it works on the one it
+    // opened on.
+    QString DatabaseChangedNote() const;
     void OnChooseDatabase();
     // The connection, opened again when the database went away; false
     // (with the status said) when it cannot be had.
@@ -70,7 +74,11 @@ protected:
     CDummyDlg* m_hub;
 
 private:
+    // The program's database: the connection's, or the profile's before it opened.
+    QString ConnectionString() const;
+
     QString m_fileName;
+    QString m_openedOn; // the program's database when the dialog opened
     bool m_holdsConnection = false;
     QLineEdit* m_fileEdit;
     QLineEdit* m_databaseEdit;

@@ -317,20 +317,24 @@ bool ParseDataLine(const CFileLine& line, const QString& fileName, CImportRow& r
             value = -1;
         return true;
     };
-    const auto number = [&](int field) {
+    // Empty: NULL.
+    const auto number = [&](int field, QVariant* out = nullptr) {
         const QStringView text = f[field].trimmed();
         bool ok = text.isEmpty();
+        double value = 0;
         if (!ok) {
-            const double value = text.toDouble(&ok);
+            value = text.toDouble(&ok);
             ok = ok && std::isfinite(value);
         }
+        if (ok && out)
+            *out = text.isEmpty() ? QVariant() : QVariant(value);
         return ok || notANumber(field);
     };
     row = CImportRow();
     row.Line = line.number;
     if (!required(fEmpID, row.EmpID) || !required(fProjID, row.ProjID) ||
-        !required(fOrderID, row.OrderID) || !number(fHoursWorked) ||
-        !required(fTaskID, row.TaskID) || !number(fInvCost) ||
+        !required(fOrderID, row.OrderID) || !number(fHoursWorked, &row.Hours) ||
+        !required(fTaskID, row.TaskID) || !number(fInvCost, &row.Cost) ||
         !optional(fWorkTypeID, row.WorkTypeID) || !required(fTimeID, row.TimeID) ||
         !optional(fObjectTypeID, row.ObjectTypeID) || !optional(fObjectID, row.ObjectID) ||
         !optional(fInvID, row.InvID))
@@ -342,6 +346,13 @@ bool ParseDataLine(const CFileLine& line, const QString& fileName, CImportRow& r
     QDate startDay;
     QDate stopDay;
     int ignored = 0;
+    row.Comment = f[fComment].toString();
+    // A row another program stored without times (a lump sum) is written
+    // with both empty.
+    if (f[fStartTime].trimmed().isEmpty() && f[fStopTime].trimmed().isEmpty()) {
+        row.Timed = false;
+        return ReadDate(f[fWorkDate], row.WorkDate, ignored) || notADate(fWorkDate);
+    }
     if (!ReadDate(f[fStartTime], startDay, row.Start))
         return notADate(fStartTime);
     if (!ReadDate(f[fStopTime], stopDay, row.Stop))
@@ -358,7 +369,6 @@ bool ParseDataLine(const CFileLine& line, const QString& fileName, CImportRow& r
                           f[fStartTime].trimmed().toString());
         return false;
     }
-    row.Comment = f[fComment].toString();
     return true;
 }
 

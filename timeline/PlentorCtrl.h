@@ -202,6 +202,9 @@ private:
     ITimeLineDay* DayService() const;
 
     void FirstLayout();
+    // The control's rectangle less the room below the line for the lower
+    // half of its last label ("24:00"), which sits on the line's end.
+    QRect EngineBounds(const QRect& control) const;
     void ApplyFlags();
     void UpdateFonts();
     void ComputeScale();

@@ -6,7 +6,10 @@
 #include "timeline/TimeLineWidget.h"
 #include "timeline/TimeUtil.h"
 
+#include <QFontMetrics>
 #include <QLocale>
+
+#include <algorithm>
 
 void CPlentorCtrl::OnMouseMove(int x, int y)
 {
@@ -180,7 +183,13 @@ void CPlentorCtrl::FirstLayout()
     const EngineScope scope(*this);
     ApplyLocale(*m_engine);
     m_engine->SetControlFlags(m_controlFlags);
-    m_engine->OnInit(m_bounds, m_scaleX, m_scaleY);
+    m_engine->OnInit(EngineBounds(m_bounds), m_scaleX, m_scaleY);
+}
+
+QRect CPlentorCtrl::EngineBounds(const QRect& control) const
+{
+    const int below = (QFontMetrics(m_boldQFont).height() + 1) / 2;
+    return control.adjusted(0, 0, 0, -std::min(below, control.height() / 4));
 }
 
 void CPlentorCtrl::ComputeScale()

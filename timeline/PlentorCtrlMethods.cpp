@@ -249,7 +249,7 @@ void CPlentorCtrl::DoResize(std::int16_t cx, std::int16_t cy)
         ApplyLocale(*m_engine);
         m_engine->SetControlFlags(m_controlFlags);
         const QRect rect(m_bounds.left(), m_bounds.top(), width, height);
-        m_engine->OnInit(rect, m_scaleX, m_scaleY);
+        m_engine->OnInit(EngineBounds(rect), m_scaleX, m_scaleY);
         // A report the old engine could not finish is the new one's.
         if (m_engine && m_engine->HasUnsentBlocks())
             PostMessage(EngineMessage::ReportChanges);

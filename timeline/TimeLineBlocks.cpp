@@ -653,6 +653,10 @@ void CTimeLine::ReportChanges()
             continue;
         }
         block->m_sent = true;
+        // The container may ask about the block (Save Times) before this
+        // returns: the worked hours count it as clipped, not as drawn.
+        RecomputeHours();
+        m_host.Invalidate();
         const int projId = block->m_projId;
         SendTimeInfo(GetEntryId(block), block->m_start, block->m_stop, projId);
         if (projId == -1) {

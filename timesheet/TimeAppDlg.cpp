@@ -20,6 +20,7 @@
 #include "ui/PlainLabel.h"
 #include "ui/ResourceIds.h"
 #include "ui/RichTextCtrl.h"
+#include "ui/ScreenPlacement.h"
 #include "ui/StringTable.h"
 #include "ui/TipDateTimeCtrl.h"
 #include "ui/TipMonthCalCtrl.h"
@@ -43,6 +44,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QShowEvent>
 #include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -823,6 +825,14 @@ void CTimeAppDlg::SaveState()
 void CTimeAppDlg::CloseWindow(int /*flag*/)
 {
     close();
+}
+
+void CTimeAppDlg::showEvent(QShowEvent* event)
+{
+    // Placed as it was left, or centred by the dialog's own showing.
+    CDialogBase::showEvent(event);
+    if (!event->spontaneous())
+        KeepFrameOnScreen(*this);
 }
 
 void CTimeAppDlg::closeEvent(QCloseEvent* event)

@@ -165,6 +165,18 @@ TEST_P(BookedHoursTest, ImportedLinesAndScheduledCopiesBookTheTimeThatPassedOnTh
     ASSERT_EQ(count, 3);
     for (int i = 0; i < days.size(); ++i)
         EXPECT_EQ(Stored(days.at(i), 10030), booked.at(i)) << days.at(i).toString().toStdString();
+
+    // The block of a night the clock changes onto an ordinary day and the
+    // other night: each copy books its own day's time at the block's rate.
+    Exec(QStringLiteral("DELETE FROM tblTimeSheet"));
+    block.MinutesWorked = 120;
+    block.InvCost = 300;
+    const QList<QDate> from = {{2026, 3, 30}, {2026, 10, 25}};
+    ASSERT_TRUE(m_db.StageScheduleCopies(block, from, reason)) << reason.toStdString();
+    ASSERT_TRUE(m_db.ImportSchedule(kAnn, count, reason)) << reason.toStdString();
+    ASSERT_EQ(count, 2);
+    EXPECT_EQ(Stored(from.at(0), 10030), std::make_pair(3.0, 450.0));
+    EXPECT_EQ(Stored(from.at(1), 10030), std::make_pair(4.0, 600.0));
 }
 
 KELVANE_INSTANTIATE_BACKENDS(BookedHoursTest);

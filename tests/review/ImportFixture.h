@@ -6,8 +6,10 @@
 #include "tests/review/ExchangeFixture.h"
 #include "ui/ResourceIds.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 
 namespace Exchange {
 
@@ -51,6 +53,12 @@ protected:
                 before(d);
             d.OnCommand(IDOK);
             Exchange::Picture(d, QStringLiteral("import-%1.png").arg(QFileInfo(file).baseName()));
+            if (d.isVisible()) {
+                // Every line of the report shows in the window as laid out.
+                QApplication::processEvents();
+                const auto* report = d.Control<QLabel>(CImportTimeSheetsDlg::kIdStatus);
+                m_reportWhole = report->height() >= report->heightForWidth(report->width());
+            }
             status = d.StatusText();
             m_imported = d.Imported();
             m_refused = d.Refused();
@@ -90,5 +98,6 @@ protected:
     int m_refused = -1;
     int m_linesRead = -1;
     int m_headerLines = -1;
+    bool m_reportWhole = false;
     QString m_errorFile;
 };

@@ -58,6 +58,16 @@ TEST_P(ImportTimeSheetsTest, AnExportReadBackGivesTheSameRows)
                              "5 refused, 2 header lines\n5 lines refused, written to %2")
                   .arg(file, File("TimeSheetExp.err")));
     EXPECT_EQ(Count(), 5);
+
+    // Imported whole again: the refusals of the import before are not left
+    // beside the file as if they were this one's.
+    Exec(QStringLiteral("DELETE FROM tblTimeSheet"));
+    EXPECT_EQ(Import(file),
+              QStringLiteral("Finished Import 5 Records added from %1\n7 lines read: 5 imported, "
+                             "0 refused, 2 header lines\nThe error file %2 of an earlier import "
+                             "was removed")
+                  .arg(file, File("TimeSheetExp.err")));
+    EXPECT_FALSE(QFileInfo::exists(File("TimeSheetExp.err")));
 }
 
 TEST_P(ImportTimeSheetsTest, CommentsBeginningWithAMarkCrossAsTheyWereStored)
@@ -152,7 +162,12 @@ TEST_P(ImportTimeSheetsTest, RefusedLinesGoToTheErrorFileWithTheirReasons)
     // The last line is cut short, without its line end.
     ASSERT_TRUE(WriteAll(file, ReadAll(file).toUtf8() + "1,5,7,1.000000,9,trunc"));
 
-    const QString status = Import(file);
+    // Imported with the dialog on the screen: its report of four long lines shows whole.
+    const QString status = Import(file, [](CImportTimeSheetsDlg& d) {
+        d.show();
+        QApplication::processEvents();
+    });
+    EXPECT_TRUE(m_reportWhole);
     const QString errors = File("week12.err");
     EXPECT_EQ(status, QStringLiteral("Finished Import 3 Records added from %1\n15 lines read: 3 "
                                      "imported, 10 refused, 2 header lines\n1 entries took the "
@@ -517,10 +532,12 @@ TEST_P(ImportTimeSheetsTest, ChoosingAnotherDatabaseImportsIntoIt)
     UnregisterHubWindow(ID_TIMESHEETS);
     CDBConnection::SetPrompt(nullptr);
     EXPECT_EQ(prompt.shown, QStringList({m_connectionString, m_connectionString}));
+    // The program stays there: said with the import's report.
     EXPECT_EQ(status,
               QStringLiteral("Finished Import 1 Records added from %1\n3 lines read: 1 imported, "
-                             "0 refused, 2 header lines")
-                  .arg(file));
+                             "0 refused, 2 header lines\nKelvane now works on %2, also after a "
+                             "restart, until another database is chosen.")
+                  .arg(file, CConnectionString(other).DatabaseName()));
     EXPECT_EQ(Count(), 0);
     CQueryResult rows;
     ASSERT_TRUE(CSqlExecutor::RunNative(
@@ -634,13 +651,21 @@ TEST_P(RoundTripTest, FromTheFileToTheServerAndBackTheRowsStayTheSame)
         GTEST_SKIP() << "no test PostgreSQL server (KELVANE_TEST_PG)";
     }
     BookSamples(m_db);
+    // Another program's lump sum on a booked day: no times, its own hours and cost.
+    Exec(QStringLiteral("INSERT INTO tblTimeSheet (EmpID, ProjID, OrderID, WorkDate, StartTime, "
+                        "StopTime, HoursWorked, TaskID, Comment, InvCost, WorkTypeID, TimeID) "
+                        "VALUES (1, 5, 7, '2026-03-02 00:00:00', NULL, NULL, 2.5, 9, 'lump sum', "
+                        "312.5, 2, 5)"));
     const QStringList original = StoredRows(m_conn);
     const QString there = File("there.txt");
     CExchangeSide source(m_connectionString);
     source.Export(there);
+    EXPECT_TRUE(ReadAll(there).contains(
+        QStringLiteral("1,5,7,2.500000,9,lump sum,312.500000,2,5,,,02/03/2026,,,\n")))
+        << ReadAll(there).toStdString();
 
     CExchangeSide server(NewExchangeDatabase(true, QStringLiteral("roundtrip")));
-    ASSERT_EQ(server.Import(there), 5);
+    ASSERT_EQ(server.Import(there), 6);
     const QString back = File("back.txt");
     server.Export(back);
     // The same file but for the database it names.
@@ -648,7 +673,7 @@ TEST_P(RoundTripTest, FromTheFileToTheServerAndBackTheRowsStayTheSame)
               ReadAll(there).section(QLatin1Char('\n'), 1));
 
     CExchangeSide file(NewExchangeDatabase(false, QStringLiteral("back")));
-    ASSERT_EQ(file.Import(back), 5);
+    ASSERT_EQ(file.Import(back), 6);
     QStringList expected = original;
     expected.replaceInStrings(QStringLiteral("Kick-off, with notes\nand more"),
                               QStringLiteral("Kick-off with notesand more"));

@@ -248,17 +248,24 @@ TEST_P(ReviewExportTest, DayByDayOneDayLongCommentsAndTimesOfDay)
     Exec(QStringLiteral("UPDATE tblTimeSheet SET WorkDate = ? WHERE Comment LIKE 'ccc%'"),
          {QVariant::fromValue(CDateTime(kMonday, QTime(10, 0)))});
     Book(1, 1, 1, kWednesday, 9 * 60, 10 * 60, QStringLiteral("Later"));
+    // Another program's lump sum, without times: first of its day on both back ends.
+    Exec(QStringLiteral("INSERT INTO tblTimeSheet (EmpID, ProjID, OrderID, TaskID, WorkDate, "
+                        "TimeID, HoursWorked, Comment, WorkTypeID, InvCost) VALUES (1, 1, 1, 1, "
+                        "?, 99, 2, 'Lump', 1, 160)"),
+         {QVariant::fromValue(CDateTime(kWednesday))});
     Review(kMonday, kWednesday, QStringLiteral("Ann Lee"));
     CXlsxSheet sheet(ExportDays());
     EXPECT_EQ(sheet.Text(QStringLiteral("B3")), QStringLiteral("Ann Lee"));
     EXPECT_EQ(sheet.Text(QStringLiteral("D7")), QString(120, QLatin1Char('c')));
-    EXPECT_EQ(sheet.Text(QStringLiteral("D9")), QStringLiteral("Later"));
+    EXPECT_EQ(Row(sheet, 9, 3, 3), (QStringList{"Lump", "", ""}));
+    EXPECT_EQ(sheet.Text(QStringLiteral("D10")), QStringLiteral("Later"));
     EXPECT_NEAR(sheet.ColumnWidth(3), 50, 0.5);
     // One day: one date, no " - ".
     Review(kWednesday, kWednesday, QStringLiteral("Ann Lee"));
     sheet = CXlsxSheet(ExportDays());
     EXPECT_EQ(sheet.Text(QStringLiteral("B4")), QStringLiteral("06/03/24"));
-    EXPECT_EQ(sheet.Text(QStringLiteral("D7")), QStringLiteral("Later"));
+    EXPECT_EQ(sheet.Text(QStringLiteral("D7")), QStringLiteral("Lump"));
+    EXPECT_EQ(sheet.Text(QStringLiteral("D8")), QStringLiteral("Later"));
 }
 
 TEST_P(ReviewExportTest, FailedQueriesAreToldAndNothingIsShown)

@@ -154,6 +154,16 @@ TEST_P(SearchDlgTest, AFilterTypedByHandRunsReadOnlyAndItsErrorIsTold)
             QStringLiteral("Error searching.  SQL string not well formed\n")));
         EXPECT_EQ(dlg.Views().size(), 1);
         EXPECT_EQ(TimeSheetRows(), 9);
+
+        // Well formed, but it would write (through a procedure of the server's).
+        if (IsPostgres()) {
+            filter->setPlainText(QStringLiteral("qupdTimeSheetClash(1, 1) >= 0"));
+            dlg.OnCommand(CSearchDlg::kSearch);
+            EXPECT_EQ(dlg.StatusText(), QStringLiteral("Error searching.  A search only reads the "
+                                                       "database, and this filter would change "
+                                                       "it"));
+            EXPECT_EQ(dlg.Views().size(), 1);
+        }
     });
 }
 

@@ -130,12 +130,18 @@ TEST_P(XlsTimeSheetTest, LinesFollowTheOrdersInTheOrderOfTheRows)
     Book(1, 1, 2, QDate(2024, 3, 12), 9 * 60, 10 * 60);
     Book(1, 2, 3, QDate(2024, 3, 13), 8 * 60, 8 * 60 + 30);
     Book(1, 2, 3, QDate(2024, 3, 13), 9 * 60, 9 * 60 + 6);
+    // Another program's lump sum, without times: first of its day on both back ends.
+    Exec(QStringLiteral("INSERT INTO tblTimeSheet (EmpID, ProjID, OrderID, TaskID, WorkDate, "
+                        "TimeID, HoursWorked, Comment, WorkTypeID, InvCost) VALUES (1, 1, 1, 2, "
+                        "?, 99, 2, 'lump sum', 1, 160)"),
+         {QVariant::fromValue(CDateTime(QDate(2024, 3, 12)))});
     ASSERT_TRUE(RunSheet(QDate(2024, 3, 14)));
     EXPECT_EQ(m_sheet->StartDate(), QDate(2024, 3, 11));
     EXPECT_EQ(m_record.CallsOf(QStringLiteral("FillDaysTime")),
-              (QStringList{"FillDaysTime(1|Tues||1)", "FillDaysTime(2|Tues||1)",
-                           "FillDaysTime(4|Tues||1)", "FillDaysTime(6|Tues||1)",
-                           "FillDaysTime(2|Wed||0.5)", "FillDaysTime(3|Wed||0.1)"}));
+              (QStringList{"FillDaysTime(1|Tues||2)", "FillDaysTime(2|Tues||1)",
+                           "FillDaysTime(3|Tues||1)", "FillDaysTime(5|Tues||1)",
+                           "FillDaysTime(7|Tues||1)", "FillDaysTime(2|Wed||0.5)",
+                           "FillDaysTime(3|Wed||0.1)"}));
 }
 
 TEST_P(XlsTimeSheetTest, AFailingMacroIsToldOnceAndTheRunGoesOn)

@@ -66,6 +66,28 @@ TEST_F(Editing, ANewBlockStopsAtTheNextBlock)
     EXPECT_EQ(loaded->m_stop, 11 * 60);
 }
 
+TEST_F(Editing, ABlockDrawnPastItsNeighbourIsCountedAsClippedWhileItIsReported)
+{
+    m_engine.SetTimesheetTimes(50, 8 * 60, 12 * 60, 7, QString());
+    m_engine.SetTimesheetTimes(51, 12 * 60, 13 * 60, 7, QString());
+    m_host.RunPosted();
+    m_host.Clear();
+    // The container asks Save Times while it hears of the block.
+    double shown = -1;
+    m_host.On(Ev::OnNotifyTimeChange,
+              [this, &shown](const std::vector<std::int32_t>&) { shown = m_engine.HoursWorked(); });
+    // Upwards in a hand's jumps, over both blocks.
+    const int from = Y(14 * 60);
+    Move(from);
+    Press(from);
+    for (const int minutes : {792, 732, 642, 552, 462, 420, 387})
+        Move(Y(minutes));
+    Release(Y(387));
+    EXPECT_EQ(LastChange(), (std::vector<std::int32_t>{52, 13 * 60, 14 * 60, 4}));
+    EXPECT_DOUBLE_EQ(shown, 6.0);
+    EXPECT_DOUBLE_EQ(m_engine.HoursWorked(), 6.0);
+}
+
 TEST_F(Editing, AClickWithoutADragMakesNothing)
 {
     const int y = Y(9 * 60);

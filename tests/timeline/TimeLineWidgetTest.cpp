@@ -93,7 +93,9 @@ TEST_F(TimeLineWidget, TheFirstPaintLaysTheLineOutAndSaysReady)
     fresh.Show();
     EXPECT_EQ(fresh.Count(Ev::Ready), 1);
     EXPECT_EQ(fresh.Engine().Ready(), 1);
-    EXPECT_EQ(fresh.Engine().Bounds(), fresh.m_widget->rect());
+    // All of the control but the room below the line for its last label.
+    const int below = (QFontMetrics(fresh.m_ctrl->BoldQFont()).height() + 1) / 2;
+    EXPECT_EQ(fresh.Engine().Bounds(), fresh.m_widget->rect().adjusted(0, 0, 0, -below));
 }
 
 TEST_F(TimeLineWidget, DrawingABlockTellsTheContainer)
@@ -506,6 +508,23 @@ TEST_F(TimeLineWidget, TheInsertionPointIsARedLine)
     EXPECT_EQ(QColor(image.pixel(x, Y(16 * 60))), QColor(Qt::red));
     m_ctrl->RemoveInsertionPoint();
     EXPECT_NE(QColor(m_widget->grab().toImage().pixel(x, Y(16 * 60))), QColor(Qt::red));
+}
+
+TEST(TimeLinePixels, TheLastLabelOfTheDayIsWhole)
+{
+    // A height the rows of the day's hours would fill to the bottom edge.
+    CControlFixture f(QSize(300, CTimeLine::kGridTopMargin + 24 * 17));
+    f.Show();
+    f.LoadDay();
+    const QImage image = f.m_widget->grab().toImage();
+    // The label's ink, row by row, beside the time column.
+    int lowestInk = -1;
+    for (int y = image.height() - 40; y < image.height(); ++y)
+        for (int x = 0; x < f.Engine().ColumnLeft() - 5; ++x)
+            if (qGray(image.pixel(x, y)) < 96)
+                lowestInk = y;
+    EXPECT_GT(lowestInk, f.Engine().GridBottom()) << "no 24:00 label";
+    EXPECT_LT(lowestInk, image.height() - 1) << "the 24:00 label is cut off";
 }
 
 TEST(TimeLineScreenshot, AFewBlocks)
