@@ -245,8 +245,11 @@ void CDBClass::EnsureTasksOfProject(int projId)
             LoadTasks();
         return;
     case TaskScope::None:
-        LoadTasks();
-        return;
+        // Nothing read yet: this project's tasks, not the whole company's.
+        m_tasks.clear();
+        m_taskProjects.clear();
+        m_taskScope = TaskScope::Projects;
+        break;
     case TaskScope::Projects:
         break;
     }

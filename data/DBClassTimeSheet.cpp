@@ -252,17 +252,21 @@ bool CDBClass::FindClashes(const CTimeSheetWrite& e, const CWriteValues& v, bool
     // The entry's own key on its day, and every row of the day that overlaps
     // it as the time sheet reads them: rows that only touch do not overlap,
     // nor does a row without times.
+    // The statement of each back end, made once: a save is made often.
+    const auto text = [](int kind) {
+        return QStringLiteral("SELECT t.TimeID FROM tblTimeSheet t WHERE t.EmpID = ? AND "
+                              "t.WorkDate >= ? AND t.WorkDate < ? AND (t.TimeID = ? OR (%1))")
+            .arg(CSqlDialect(kind).RowOverlaps(QStringLiteral("t"), QStringLiteral("?"),
+                                               QStringLiteral("?")));
+    };
+    static const QString s_server = text(kProviderPostgres);
+    static const QString s_file = text(kProviderSqlite);
     CQueryResult rows;
     CDbError error;
-    if (!CSqlExecutor::RunNative(
-            *m_connection,
-            QStringLiteral("SELECT t.TimeID FROM tblTimeSheet t WHERE t.EmpID = ? AND "
-                           "t.WorkDate >= ? AND t.WorkDate < ? AND (t.TimeID = ? OR (%1))")
-                .arg(Dialect().RowOverlaps(QStringLiteral("t"), QStringLiteral("?"),
-                                           QStringLiteral("?"))),
-            QVariantList{e.EmpID} + CSqlDialect::DayRange(v.workDate.Date()) +
-                QVariantList{e.TimeID, e.Start, e.Stop},
-            &rows, &error)) {
+    if (!CSqlExecutor::RunNative(*m_connection, Dialect().IsPostgres() ? s_server : s_file,
+                                 QVariantList{e.EmpID} + CSqlDialect::DayRange(v.workDate.Date()) +
+                                     QVariantList{e.TimeID, e.Start, e.Stop},
+                                 &rows, &error)) {
         reason = error.description;
         return false;
     }

@@ -631,25 +631,46 @@ bool CMyAdoRecordSet::CheckAddNew()
     if (!EnsureConnected())
         return false;
     const CSqlDialect& dialect = m_connection->Dialect();
-    QStringList names;
-    QStringList marks;
     QVariantList values;
+    // The statement's text depends only on the table and which columns are
+    // written: it is made once per thread, not for every row.
+    QString shape = QChar(u'a' + dialect.Kind()) + m_source + QLatin1Char('|');
     for (int i = m_firstWritten; i < m_columnCount && i < m_owner->BoundColumnCount(); ++i) {
         if (m_owner->SkippedOnWrite(i))
             continue;
-        names << dialect.QuoteIdentifier(m_owner->Descriptor(i).name);
-        marks << QStringLiteral("?");
+        shape += QChar(char16_t(u'0' + i));
         values << m_owner->BufferValue(i);
     }
-    // The key the database assigns comes back when it is column 0.
-    const QStringList keys = m_connection->PrimaryKey(m_source);
-    const bool keyFirst =
-        m_firstWritten == 1 && keys.size() == 1 && m_owner->BoundColumnCount() > 0 &&
-        m_owner->Descriptor(0).name.compare(keys.first(), Qt::CaseInsensitive) == 0;
-    QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(TableName(), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
-    if (keyFirst)
-        sql += dialect.ReturningClause(dialect.QuoteIdentifier(keys.first()));
+    struct CInsertText {
+        QString sql;
+        bool keyFirst = false;
+    };
+    thread_local QHash<QString, CInsertText> s_inserts;
+    auto known = s_inserts.constFind(shape);
+    if (known == s_inserts.constEnd()) {
+        QStringList names;
+        QStringList marks;
+        for (int i = m_firstWritten; i < m_columnCount && i < m_owner->BoundColumnCount(); ++i) {
+            if (m_owner->SkippedOnWrite(i))
+                continue;
+            names << dialect.QuoteIdentifier(m_owner->Descriptor(i).name);
+            marks << QStringLiteral("?");
+        }
+        // The key the database assigns comes back when it is column 0.
+        const QStringList keys = m_connection->PrimaryKey(m_source);
+        CInsertText text;
+        text.keyFirst = m_firstWritten == 1 && keys.size() == 1 &&
+                        m_owner->BoundColumnCount() > 0 &&
+                        m_owner->Descriptor(0).name.compare(keys.first(), Qt::CaseInsensitive) == 0;
+        text.sql =
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(TableName(), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+        if (text.keyFirst)
+            text.sql += dialect.ReturningClause(dialect.QuoteIdentifier(keys.first()));
+        known = s_inserts.insert(shape, text);
+    }
+    const QString& sql = known->sql;
+    const bool keyFirst = known->keyFirst;
     CQueryResult result;
     m_lastInsertId.clear();
     if (!RunWrite(sql, values, -1, NeedsOwnTransaction(true, -1), &result))

@@ -1,6 +1,9 @@
 #include "platform/LocalTime.h"
 
+#include <QByteArray>
+#include <QElapsedTimer>
 #include <QTime>
+#include <QTimeZone>
 
 #include <algorithm>
 #include <cstdlib>
@@ -56,10 +59,29 @@ bool CLocalTime::ClockRunsEvenlyOn(const QDate& day)
 {
     // Every moment Moment() reads for a minute of the day lies between a day
     // before its midnight and a day after its end; the same offset at both
-    // ends is no change in between (never two within three days). Two
-    // conversions instead of ten: each one reads the zone anew.
+    // ends is no change in between (never two within three days). The zone's
+    // rules are read once a second at most (each conversion of the C library
+    // reads the zone's file again; a save asks this for every block); a
+    // change of the TZ variable is seen at once.
+    struct CZone {
+        QByteArray name;
+        QTimeZone zone;
+        QElapsedTimer age;
+    };
+    thread_local CZone s_zone;
+    const QByteArray name = qgetenv("TZ");
+    if (!s_zone.age.isValid() || s_zone.age.elapsed() >= 1000 || s_zone.name != name) {
+        s_zone.name = name;
+        s_zone.zone = QTimeZone::systemTimeZone();
+        s_zone.age.start();
+    }
     const qint64 midnight = QDateTime(day, QTime(0, 0), Qt::UTC).toSecsSinceEpoch();
-    return OffsetAt(midnight - kDaySecs) == OffsetAt(midnight + 2 * kDaySecs);
+    if (!s_zone.zone.isValid())
+        return OffsetAt(midnight - kDaySecs) == OffsetAt(midnight + 2 * kDaySecs);
+    const auto offset = [](qint64 secs) {
+        return s_zone.zone.offsetFromUtc(QDateTime::fromSecsSinceEpoch(secs, Qt::UTC));
+    };
+    return offset(midnight - kDaySecs) == offset(midnight + 2 * kDaySecs);
 }
 
 int CLocalTime::ElapsedMinutes(const QDate& day, int start, int stop)
