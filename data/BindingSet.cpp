@@ -73,32 +73,6 @@ const QString& CBindingSet::Source() const
     return m_pRs->Source();
 }
 
-CBindingSet::TypeClass CBindingSet::ClassOf(int adoType)
-{
-    switch (adoType) {
-    case adInteger:
-    case adSmallInt:
-        return kInt;
-    case adSingle:
-        return kFloat;
-    case adDouble:
-    case adCurrency:
-        return kDouble;
-    case adBoolean:
-        return kBool;
-    case adDate:
-        return kDate;
-    case adChar:
-    case adVarChar:
-    case adLongVarChar:
-        return kText;
-    case adLongVarBinary:
-        return kBytes;
-    default:
-        return kNone;
-    }
-}
-
 void CBindingSet::BindNext(int& next, void* buffer, int typeClass)
 {
     while (next < BoundColumnCount() && !m_defs[next].bound)
@@ -188,8 +162,11 @@ void CBindingSet::LoadRow(const CQueryResult& result, int row)
 void CBindingSet::LoadRow(const IRowStore& store, int row, int columnCount,
                           const QHash<int, QVariant>& changed)
 {
-    for (int i = 0; i < BoundColumnCount(); ++i) {
-        CColumnDescriptor& d = m_descriptors[i];
+    m_unheldInRow = false;
+    CColumnDescriptor* descriptors = m_descriptors.data();
+    const int count = BoundColumnCount();
+    for (int i = 0; i < count; ++i) {
+        CColumnDescriptor& d = descriptors[i];
         if (!d.buffer)
             continue;
         if (i >= columnCount) {
@@ -203,9 +180,9 @@ void CBindingSet::LoadRow(const IRowStore& store, int row, int columnCount,
             // A cell this program wrote holds the value as it was bound.
             CPackedRows one(1);
             one.AddVariant(*it);
-            LoadCell(i, one, 0, 0);
+            LoadCell(i, d, one, 0, 0);
         } else {
-            LoadCell(i, store, row, i);
+            LoadCell(i, d, store, row, i);
         }
     }
 }
@@ -220,7 +197,7 @@ struct CStoreCell {
     bool IsNull() const { return store.IsNull(row, column); }
     qint64 Int(bool* ok) const { return store.Int(row, column, ok); }
     double Double(bool* ok) const { return store.Double(row, column, ok); }
-    QString Text() const { return store.Text(row, column); }
+    void AssignText(QString& text) const { text = store.Text(row, column); }
     CDateTime Date(bool* ok) const { return store.Date(row, column, ok); }
     QByteArray Bytes() const { return store.Bytes(row, column); }
 };
@@ -230,26 +207,32 @@ struct CViewCell {
     bool IsNull() const { return view.type == CellType::Null; }
     qint64 Int(bool* ok) const { return view.Int(ok); }
     double Double(bool* ok) const { return view.Double(ok); }
-    QString Text() const { return view.Text(); }
+    void AssignText(QString& text) const
+    {
+        // Into the field's own string: a walk need not make one per row.
+        if (view.type == CellType::Text)
+            AssignTextFromUtf8(text, view.data, view.length);
+        else
+            text = view.Text();
+    }
     CDateTime Date(bool* ok) const { return view.Date(ok); }
     QByteArray Bytes() const { return view.Bytes(); }
 };
 
 } // namespace
 
-void CBindingSet::LoadCell(int i, const IRowStore& store, int row, int column)
+void CBindingSet::LoadCell(int i, CColumnDescriptor& d, const IRowStore& store, int row, int column)
 {
     CCellView view;
     if (store.Peek(row, column, &view))
-        LoadValue(i, CViewCell{view});
+        LoadValue(i, d, CViewCell{view});
     else
-        LoadValue(i, CStoreCell{store, row, column});
+        LoadValue(i, d, CStoreCell{store, row, column});
 }
 
 template <typename Cell>
-void CBindingSet::LoadValue(int i, const Cell& cell)
+void CBindingSet::LoadValue(int i, CColumnDescriptor& d, const Cell& cell)
 {
-    CColumnDescriptor& d = m_descriptors[i];
     if (cell.IsNull()) {
         d.status = adFldNull;
         SetNullImage(i);
@@ -268,6 +251,7 @@ void CBindingSet::LoadValue(int i, const Cell& cell)
             // Another program's value beyond the buffer: the row reads as
             // if it had none, and the status says why.
             d.status = adFldDataOverFlow;
+            m_unheldInRow = true;
             SetNullImage(i);
             return;
         }
@@ -284,7 +268,7 @@ void CBindingSet::LoadValue(int i, const Cell& cell)
         Buf<bool>(d.buffer) = cell.Double(&ok) != 0;
         break;
     case kText:
-        Buf<QString>(d.buffer) = cell.Text();
+        cell.AssignText(Buf<QString>(d.buffer));
         break;
     case kDate:
         Buf<CDateTime>(d.buffer) = cell.Date(&ok);
@@ -297,6 +281,7 @@ void CBindingSet::LoadValue(int i, const Cell& cell)
     }
     if (!ok) {
         d.status = adFldCantConvertValue;
+        m_unheldInRow = true;
         SetNullImage(i);
     }
 }
@@ -339,7 +324,7 @@ struct CRefCell {
     bool IsNull() const { return cell.IsNull(); }
     qint64 Int(bool* ok) const { return cell.Int(ok); }
     double Double(bool* ok) const { return cell.Double(ok); }
-    QString Text() const { return cell.Text(); }
+    void AssignText(QString& text) const { text = cell.Text(); }
     CDateTime Date(bool* ok) const { return cell.Date(ok); }
     QByteArray Bytes() const { return cell.Value().toByteArray(); }
 };
@@ -352,10 +337,12 @@ bool CBindingSet::SameAsRead(int column, const CCellRef& cell)
     CColumnDescriptor& d = m_descriptors[column];
     const T now = Buf<T>(d.buffer);
     const int status = d.status;
-    LoadValue(column, CRefCell{cell});
+    const bool unheld = m_unheldInRow;
+    LoadValue(column, d, CRefCell{cell});
     const bool same = Buf<T>(d.buffer) == now && ReadsAsNull(d.status) == ReadsAsNull(status);
     Buf<T>(d.buffer) = now;
     d.status = status;
+    m_unheldInRow = unheld;
     return same;
 }
 

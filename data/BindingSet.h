@@ -101,6 +101,8 @@ public:
     // with the cells this program changed by column.
     void LoadRow(const IRowStore& store, int row, int columnCount,
                  const QHash<int, QVariant>& changed);
+    // Whether the row loaded last holds a value its buffer cannot (IsUnheld).
+    bool RowHasUnheldValues() const { return m_unheldInRow; }
 
 protected:
     // Binds the members to the bound columns in column order.
@@ -122,11 +124,37 @@ private:
     void BindNext(int& next, QByteArray* p) { BindNext(next, p, kBytes); }
 
     enum TypeClass { kNone, kInt, kFloat, kDouble, kBool, kText, kDate, kBytes };
-    static TypeClass ClassOf(int adoType);
+    // Asked for every cell of every row: inline.
+    static TypeClass ClassOf(int adoType)
+    {
+        switch (adoType) {
+        case adInteger:
+        case adSmallInt:
+            return kInt;
+        case adSingle:
+            return kFloat;
+        case adDouble:
+        case adCurrency:
+            return kDouble;
+        case adBoolean:
+            return kBool;
+        case adDate:
+            return kDate;
+        case adChar:
+        case adVarChar:
+        case adLongVarChar:
+            return kText;
+        case adLongVarBinary:
+            return kBytes;
+        default:
+            return kNone;
+        }
+    }
     void SetNullImage(int column, bool applyRule = true);
-    void LoadCell(int column, const IRowStore& store, int row, int storeColumn);
+    void LoadCell(int column, CColumnDescriptor& d, const IRowStore& store, int row,
+                  int storeColumn);
     template <typename Cell>
-    void LoadValue(int column, const Cell& cell);
+    void LoadValue(int column, CColumnDescriptor& d, const Cell& cell);
     template <typename T>
     bool SameAsRead(int column, const CCellRef& cell);
     bool HoldsNullImage(int column) const;
@@ -137,4 +165,5 @@ private:
     QByteArray m_include;
     int m_columnCount;
     int m_firstWritten;
+    bool m_unheldInRow = false;
 };

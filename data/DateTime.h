@@ -52,7 +52,7 @@ public:
 
 private:
     QDate m_date;
-    QTime m_time = QTime(0, 0);
+    QTime m_time = QTime::fromMSecsSinceStartOfDay(0); // midnight, made without a call
 };
 
 Q_DECLARE_METATYPE(CDateTime)

@@ -262,7 +262,8 @@ void CMyAdoRecordSet::AfterMove()
         m_owner->LoadRow(*m_cursor, 0, m_cursor->ColumnCount(), m_currentChanges);
     else
         m_owner->LoadRow(m_result, m_pos);
-    TellUnheldValues();
+    if (m_owner->RowHasUnheldValues())
+        TellUnheldValues();
 }
 
 void CMyAdoRecordSet::TellUnheldValues()

@@ -197,16 +197,22 @@ bool PeekPg(const PGresult* result, int row, int column, CellType type, CCellVie
 {
     if (type == CellType::Bool || type == CellType::Blob)
         return false;
-    if (Pq().PQgetisnull(result, row, column)) {
+    // libpq gives NULL as an empty value: only an empty one can be NULL (no
+    // value at all: no such cell).
+    const CLibPq& pq = Pq();
+    const char* data = pq.PQgetvalue(result, row, column);
+    if (!data || (data[0] == '\0' && pq.PQgetisnull(result, row, column))) {
         *view = CCellView();
         return true;
     }
-    const char* data = Pq().PQgetvalue(result, row, column);
-    const int length = Pq().PQgetlength(result, row, column);
-    if (length > 0 && length <= 9 &&
+    int length = data[0] == '\0' ? 0 : pq.PQgetlength(result, row, column);
+    if (type != CellType::Date && length > 0 && length <= 9 &&
         (data[0] == 'N' || data[0] == 'I' || data[0] == '-' || data[0] == 't' || data[0] == 'f')) {
-        const QByteArray raw = QByteArray::fromRawData(data, length);
-        if (raw == "NaN" || raw == "Infinity" || raw == "-Infinity" || raw == "t" || raw == "f")
+        const auto is = [data, length](const char* word) {
+            return length == static_cast<int>(std::strlen(word)) &&
+                   std::memcmp(data, word, static_cast<std::size_t>(length)) == 0;
+        };
+        if (is("NaN") || is("Infinity") || is("-Infinity") || is("t") || is("f"))
             return false;
     }
     // A numeric's scale zeros are left out, as the file database shows the
@@ -215,18 +221,13 @@ bool PeekPg(const PGresult* result, int row, int column, CellType type, CCellVie
         std::memchr(data, '.', static_cast<std::size_t>(length)) &&
         !std::memchr(data, 'e', static_cast<std::size_t>(length)) &&
         !std::memchr(data, 'E', static_cast<std::size_t>(length))) {
-        int end = length;
-        while (data[end - 1] == '0')
-            --end;
-        if (data[end - 1] == '.')
-            --end;
+        while (data[length - 1] == '0')
+            --length;
+        if (data[length - 1] == '.')
+            --length;
         // "-0.00" reads "0" there.
-        if (end == 2 && data[0] == '-' && data[1] == '0')
+        if (length == 2 && data[0] == '-' && data[1] == '0')
             return false;
-        view->type = CellType::Text;
-        view->data = data;
-        view->length = end;
-        return true;
     }
     view->type = CellType::Text;
     view->data = data;

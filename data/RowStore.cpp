@@ -68,12 +68,52 @@ private:
     std::size_t m_keptBytes = 0;
 };
 
+// Two digits at text; -1 when either is none.
+int TwoDigits(const char* text)
+{
+    const unsigned tens = static_cast<unsigned char>(text[0]) - '0';
+    const unsigned ones = static_cast<unsigned char>(text[1]) - '0';
+    return tens <= 9 && ones <= 9 ? static_cast<int>(tens * 10 + ones) : -1;
+}
+
+// The day of a stored "yyyy-MM-dd": rows of one day follow each other, so the
+// last day read is kept (per thread) instead of being worked out again.
+QDate StoredDay(const char* text)
+{
+    thread_local char s_text[10] = {};
+    thread_local QDate s_day;
+    if (std::memcmp(s_text, text, sizeof s_text) == 0)
+        return s_day;
+    const int century = TwoDigits(text);
+    const int year = TwoDigits(text + 2);
+    const int month = TwoDigits(text + 5);
+    const int day = TwoDigits(text + 8);
+    if (century < 0 || year < 0 || month < 0 || day < 0)
+        return QDate();
+    const QDate date(century * 100 + year, month, day);
+    std::memcpy(s_text, text, sizeof s_text);
+    s_day = date;
+    return date;
+}
+
 } // namespace
 
 namespace RowStoreText {
 
 bool ToInt(const char* text, int length, qint64* out)
 {
+    // Most cells are plain digits: read them on the spot.
+    if (length > 0 && length <= 18) {
+        const bool negative = text[0] == '-';
+        int at = negative ? 1 : 0;
+        qint64 value = 0;
+        for (; at < length && text[at] >= '0' && text[at] <= '9'; ++at)
+            value = value * 10 + (text[at] - '0');
+        if (at == length && length > (negative ? 1 : 0)) {
+            *out = negative ? -value : value;
+            return true;
+        }
+    }
     const char* end = text + length;
     while (text < end && *text == ' ')
         ++text;
@@ -93,6 +133,35 @@ bool ToInt(const char* text, int length, qint64* out)
 
 bool ToDouble(const char* text, int length, double* out)
 {
+    // A plain decimal of up to 15 digits is its digits over a power of ten,
+    // both exact as doubles, so their quotient is the nearest double as well.
+    if (length > 0 && length <= 17) {
+        static constexpr double kTens[] = {1e0, 1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7, 1e8,
+                                           1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16};
+        const bool negative = text[0] == '-';
+        int at = negative ? 1 : 0;
+        qint64 digits = 0;
+        int count = 0;
+        int decimals = -1;
+        for (; at < length; ++at) {
+            const char c = text[at];
+            if (c >= '0' && c <= '9') {
+                digits = digits * 10 + (c - '0');
+                ++count;
+                if (decimals >= 0)
+                    ++decimals;
+            } else if (c == '.' && decimals < 0) {
+                decimals = 0;
+            } else {
+                break;
+            }
+        }
+        if (at == length && count > 0 && count <= 15) {
+            const double value = static_cast<double>(digits) / kTens[decimals > 0 ? decimals : 0];
+            *out = negative ? -value : value;
+            return true;
+        }
+    }
     const char* end = text + length;
     while (text < end && *text == ' ')
         ++text;
@@ -105,22 +174,15 @@ CDateTime ToDate(const char* text, int length)
     // The stored form, read without building a string.
     if (length == 19 && text[4] == '-' && text[7] == '-' && (text[10] == ' ' || text[10] == 'T') &&
         text[13] == ':' && text[16] == ':') {
-        int v[6] = {};
-        const int starts[6] = {0, 5, 8, 11, 14, 17};
-        const int widths[6] = {4, 2, 2, 2, 2, 2};
-        for (int i = 0; i < 6; ++i) {
-            for (int k = 0; k < widths[i]; ++k) {
-                const char c = text[starts[i] + k];
-                if (c < '0' || c > '9')
-                    return {};
-                v[i] = v[i] * 10 + (c - '0');
-            }
-        }
-        const QDate date(v[0], v[1], v[2]);
-        const QTime time(v[3], v[4], v[5]);
-        if (!date.isValid() || !time.isValid())
+        const QDate date = StoredDay(text);
+        const int hour = TwoDigits(text + 11);
+        const int minute = TwoDigits(text + 14);
+        const int second = TwoDigits(text + 17);
+        if (!date.isValid() || hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 ||
+            second > 59)
             return {};
-        return CDateTime(date, time);
+        return CDateTime(
+            date, QTime::fromMSecsSinceStartOfDay(((hour * 60 + minute) * 60 + second) * 1000));
     }
     return CDateTime::Parse(QString::fromUtf8(text, length));
 }
@@ -400,11 +462,13 @@ QByteArray CCellView::Bytes() const
 
 CDateTime CCellView::Date(bool* ok) const
 {
+    if (type == CellType::Text) {
+        const CDateTime value = RowStoreText::ToDate(data, length);
+        *ok = value.IsValid();
+        return value;
+    }
     CDateTime value;
     switch (type) {
-    case CellType::Text:
-        value = RowStoreText::ToDate(data, length);
-        break;
     case CellType::Int:
     case CellType::Double: {
         // A number is a day count since 30 December 1899.

@@ -58,6 +58,35 @@ QString TextFromUtf8(const char* data, qsizetype size)
     return decoder.decode(QByteArrayView(data, size));
 }
 
+void AssignTextFromUtf8(QString& target, const char* data, qsizetype size)
+{
+    if (size <= 0) {
+        target = TextFromUtf8(data, size);
+        return;
+    }
+    for (qsizetype at = 0; at < size; ++at)
+        if (static_cast<unsigned char>(data[at]) >= 0x80) {
+            target = TextFromUtf8(data, size);
+            return;
+        }
+    if (target.size() == size) {
+        const QChar* held = target.constData();
+        qsizetype at = 0;
+        while (at < size && held[at].unicode() == static_cast<unsigned char>(data[at]))
+            ++at;
+        if (at == size)
+            return;
+    }
+    if (target.isDetached() && target.capacity() >= size) {
+        target.resize(size);
+        QChar* out = target.data();
+        for (qsizetype at = 0; at < size; ++at)
+            out[at] = QChar(static_cast<unsigned char>(data[at]));
+        return;
+    }
+    target = QString::fromLatin1(data, size);
+}
+
 bool IsXmlCharacter(char32_t c)
 {
     return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||

@@ -23,6 +23,11 @@ inline QString TextFromUtf8(QByteArrayView bytes)
 {
     return TextFromUtf8(bytes.data(), bytes.size());
 }
+// target = TextFromUtf8(data, size), for a string that is given one value
+// after another (a record's field at every row): a text it already holds
+// leaves it as it is, and a plain ASCII text goes into its own storage when
+// that has room, so no new string is made.
+void AssignTextFromUtf8(QString& target, const char* data, qsizetype size);
 
 // Whether XML 1.0 can carry the character at all (as text or as a reference).
 bool IsXmlCharacter(char32_t c);

@@ -1,7 +1,12 @@
 #include "data/RowStore.h"
+#include "platform/Characters.h"
 #include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <string>
 
 TEST(RowStore, PackedCellsReadBackByType)
 {
@@ -109,4 +114,74 @@ TEST(RowStore, ACellReferenceReadsAValueAsTheStoreWould)
     EXPECT_EQ(date.Date(&ok), CDateTime(2026, 12, 8, 10, 15));
     EXPECT_EQ(date.Text(), QStringLiteral("2026-12-08 10:15:00"));
     EXPECT_TRUE(CCellRef(QVariant()).IsNull());
+}
+
+TEST(RowStore, TheQuickReadersOfTextCellsReadAsTheGeneralOnes)
+{
+    // Numbers: the digits read on the spot agree with the full reading.
+    const struct {
+        const char* text;
+        bool ok;
+        qint64 value;
+    } integers[] = {{"0", true, 0},
+                    {"-0", true, 0},
+                    {"7", true, 7},
+                    {"-12", true, -12},
+                    {"00042", true, 42},
+                    {" 5", true, 5},
+                    {"12.0", true, 12},
+                    {"12.5", false, 0},
+                    {"+5", false, 0},
+                    {"-", false, 0},
+                    {"", false, 0},
+                    {"1e3", true, 1000},
+                    {"123456789012345678", true, 123456789012345678LL},
+                    {"1234567890123456789", true, 1234567890123456789LL}};
+    for (const auto& expected : integers) {
+        qint64 value = 0;
+        const bool ok =
+            RowStoreText::ToInt(expected.text, static_cast<int>(qstrlen(expected.text)), &value);
+        EXPECT_EQ(ok, expected.ok) << expected.text;
+        if (ok && expected.ok) {
+            EXPECT_EQ(value, expected.value) << expected.text;
+        }
+    }
+    for (const char* text :
+         {"0", "-0", "0.1", "1.7", "-2.25", "320.0000", "123456789.123456", "1234567890.1234567",
+          "0.30000000000000004", ".5", "5.", "1e3", "NaN", "-", "."}) {
+        const int length = static_cast<int>(qstrlen(text));
+        double quick = 0;
+        double full = 0;
+        const bool quickOk = RowStoreText::ToDouble(text, length, &quick);
+        const auto r = std::from_chars(text, text + length, full);
+        const bool fullOk = r.ec == std::errc() && r.ptr == text + length;
+        EXPECT_EQ(quickOk, fullOk) << text;
+        if (quickOk && fullOk && !std::isnan(full)) {
+            EXPECT_EQ(quick, full) << text;
+            EXPECT_EQ(std::signbit(quick), std::signbit(full)) << text;
+        }
+    }
+    // Dates: one day after the other, and days that are none.
+    for (const char* text : {"2026-12-08 10:15:00", "2026-12-08 23:59:59", "2026-12-09 00:00:00",
+                             "2026-12-08T10:15:30", "2026-02-29 10:00:00", "2024-02-29 10:00:00",
+                             "2024-02-29 24:00:00", "2024-02-29 10:60:00", "9999-12-31 23:59:59",
+                             "0000-01-01 00:00:00", "2024-0a-29 10:00:00", "2024-02-29"}) {
+        const int length = static_cast<int>(qstrlen(text));
+        EXPECT_EQ(RowStoreText::ToDate(text, length), CDateTime::Parse(QString::fromLatin1(text)))
+            << text;
+    }
+    // Texts: a field given one value after another holds each as it reads,
+    // and a copy taken of it keeps what it held.
+    QString field;
+    QString copy;
+    for (const char* text : {"Project 1", "Project 1", "Task 2", "", "Café", "\xEF\xBB\xBFmark",
+                             "Task 2", "a longer text than any before it", "short"}) {
+        const qsizetype length = static_cast<qsizetype>(qstrlen(text));
+        const QString before = field;
+        copy = field;
+        AssignTextFromUtf8(field, text, length);
+        EXPECT_EQ(field, TextFromUtf8(text, length)) << text;
+        EXPECT_EQ(field.isNull(), TextFromUtf8(text, length).isNull()) << text;
+        EXPECT_EQ(copy, before) << text;
+    }
 }
