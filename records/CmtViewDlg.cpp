@@ -126,10 +126,10 @@ void CCmtViewDlg::BuildControls()
     m_next->setText(QStringLiteral("&>>"));
     m_next->SetOwner(this, kTipOwnerCommentView, kIdNext);
     m_done = AddCommandButton(QStringLiteral("Done"), kIdDone);
-    QPushButton* update = AddCommandButton(QStringLiteral("&Update"), IDOK);
+    m_update = AddCommandButton(QStringLiteral("&Update"), IDOK);
     QPushButton* close = AddCommandButton(QStringLiteral("Close"), IDCANCEL);
     for (QPushButton* b : {static_cast<QPushButton*>(m_previous), static_cast<QPushButton*>(m_next),
-                           m_done, update, close}) {
+                           m_done, m_update, close}) {
         b->setAutoDefault(false);
         buttons->addWidget(b);
     }
@@ -167,8 +167,17 @@ void CCmtViewDlg::Load()
     // The row as stored now, every field from it: an update writes only what
     // the user changes of that, and only while the row still holds it.
     QString reason;
-    if (!m_db.ReadRowImage(CCommentRecord::Like(m_commentId), m_asRead, false, &reason))
+    const bool read =
+        m_db.ReadRowImage(CCommentRecord::Like(m_commentId), m_asRead, false, &reason);
+    if (!read) {
+        // Without the row as stored nothing can be written: told, and shown as listed.
         m_asRead = CRowImage();
+        ShowMessageBox(
+            FailureMessage(QStringLiteral("Comment # %1 could not be read.").arg(m_commentId),
+                           kE_CommandError, reason),
+            kMbOk | kMbIconError);
+    }
+    m_update->setEnabled(read);
     const CRowImage& row = m_asRead;
     const bool found = row.IsValid();
     // Gone meanwhile: the texts of the list are all there is.
@@ -197,7 +206,7 @@ void CCmtViewDlg::Load()
                                        : PriorityIndex(m_texts.Priority)) -
                                 1);
     setWindowTitle(QStringLiteral("Edit comment # %1").arg(m_commentId));
-    m_done->setEnabled(actioned.isEmpty());
+    m_done->setEnabled(read && actioned.isEmpty());
     m_loaded = Fields();
     UpdateButtons();
 }

@@ -119,5 +119,6 @@ private:
     CTipButton* m_previous = nullptr;
     CTipButton* m_next = nullptr;
     QPushButton* m_done = nullptr;
+    QPushButton* m_update = nullptr;
     CRichTextMenu* m_textMenu = nullptr;
 };

@@ -249,10 +249,19 @@ void CProjectTasksDlg::LoadTask(int projId, int taskId)
     // The task as stored, whole: an update or delete goes on only while it
     // still holds this.
     CRowImage row;
-    if (!m_db.ReadRowImage(TaskLike(taskId), row))
+    QString reason;
+    if (!m_db.ReadRowImage(TaskLike(taskId), row, false, &reason)) {
+        // Nothing is written of a task not read.
+        m_asRead = CRowImage();
+        m_loadFailed = true;
+        ShowMessageBox(FailureMessage(QStringLiteral("Task %1 could not be read.").arg(m_taskName),
+                                      kE_CommandError, reason),
+                       kMbOk | kMbIconError);
         return;
+    }
     ResetControls();
     m_asRead = CRowImage();
+    m_loadFailed = false;
     if (row.IsValid() && row.Int(QStringLiteral("ProjID")) == projId &&
         (!m_activeOnly || row.Int(QStringLiteral("State")) == kTaskStateActive)) {
         m_asRead = row;
@@ -353,9 +362,10 @@ void CProjectTasksDlg::SelectId(QComboBox* combo, int id, bool firstWhenMissing)
 
 void CProjectTasksDlg::UpdateButtons()
 {
-    // Nothing to write back while no task is current.
-    m_update->setEnabled(m_taskId >= 0);
-    m_delete->setEnabled(m_taskId >= 0);
+    // Nothing to write back while no task is current, or it could not be read.
+    const bool read = m_taskId >= 0 && (m_asRead.IsValid() || !m_loadFailed);
+    m_update->setEnabled(read);
+    m_delete->setEnabled(read);
 }
 
 // ---- Commands -------------------------------------------------------------------------------

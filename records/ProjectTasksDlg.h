@@ -141,6 +141,8 @@ private:
     // The task as read when loaded (invalid when none is), and its fields.
     CRowImage m_asRead;
     CFields m_loaded;
+    // The task current could not be read: nothing is written of it.
+    bool m_loadFailed = false;
     // The estimated hours were typed or worked out by Auto since the task
     // was loaded: Add stores them rather than working them out.
     bool m_hoursChosen = false;

@@ -218,6 +218,7 @@ void CProjectTasksDlg::ChangedElsewhere()
     LoadTask(m_projId, m_taskId);
     if (m_asRead.IsValid())
         KeepEdits(loaded, edited);
+    UpdateButtons();
 }
 
 void CProjectTasksDlg::OnUpdateTask()
