@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/DateTime.h"
+#include "data/RowImage.h"
 
 #include <QList>
 #include <QString>
@@ -26,8 +27,8 @@ struct CChgReqValues {
     QString TeamList;
 };
 
-// The fields the edit dialog writes back. Item and details are written only
-// when `writeTexts` says so (a stored rich text stays as it is otherwise).
+// The fields the edit dialog shows and writes back, as it loaded them or as
+// the user left them: a write stores those that differ between the two.
 struct CChgReqUpdate {
     int ProjID = -1;
     int EmpID = -1;
@@ -35,14 +36,19 @@ struct CChgReqUpdate {
     QString Reference;
     QString Item;
     QString FullDetail;
-    bool writeItem = true;
-    bool writeDetails = true;
-    bool writeContact = true;
-    bool writeReference = true;
     QString TeamList;
     int StatusID = kChgReqStatusNew;
     int Priority = 2;
     CDateTime DateCompleted; // null: not completed (NULL)
+};
+
+// What the user did to the actions the edit dialog listed: those removed
+// go, texts added come, each by itself; the kept ones follow the request's
+// status when that changed. Actions someone else added meanwhile stay.
+struct CChgReqActionEdits {
+    QList<int> kept;    // ChgActionID
+    QList<int> removed; // ChgActionID
+    QStringList added;
 };
 
 // One action of a change request.
@@ -76,6 +82,21 @@ struct CChgReqRecord {
     QString CompanyName;
     QList<int> Team; // employee ids
     QList<CChgReqAction> Actions;
+    // The request's row as read, the fields above its values: a write of it
+    // goes on only while it still holds them.
+    CRowImage AsRead;
+
+    // The request's row with the columns the edit dialog shows and writes.
+    static CRowImage Like(int chgReqId)
+    {
+        return CRowImage::Like(QStringLiteral("tblChgReq"), QStringLiteral("ChgReqID"), chgReqId,
+                               {QStringLiteral("ProjID"), QStringLiteral("EmpID"),
+                                QStringLiteral("CompanyID"), QStringLiteral("Contact"),
+                                QStringLiteral("Reference"), QStringLiteral("Item"),
+                                QStringLiteral("DateCreated"), QStringLiteral("DateCompleted"),
+                                QStringLiteral("StatusID"), QStringLiteral("Priority"),
+                                QStringLiteral("FullDetail"), QStringLiteral("TeamList")});
+    }
 
     // Open while its completion date is none, zero or before 1900.
     bool IsCompleted() const { return IsCompletedDate(DateCompleted); }
@@ -89,6 +110,7 @@ struct CChgReqRecord {
 enum class ChgReqResult {
     Ok,
     NotFound,    // the request is gone (deleted elsewhere)
+    Changed,     // someone else changed it since it was read; nothing was written
     OpenFailed,  // the tables could not be read
     WriteFailed, // the database refused; nothing was written
 };

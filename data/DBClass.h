@@ -21,6 +21,7 @@ class CNameValueArray;
 class CProjectSet;
 class CCompanyDetailSet;
 class CRowImage;
+enum class CRowState;
 class CTimeSheetSet;
 class CQueryResult;
 class CRowCursor;
@@ -356,20 +357,29 @@ public:
     // first person; companyId gets the new id.
     ContactResult AddCompany(const CCompanyValues& company, int businessTypeId,
                              const CPersonValues& person, int& companyId, QString& reason);
-    // Rewrites the company's fields and its business types.
-    ContactResult UpdateCompany(int companyId, const CCompanyValues& company,
-                                const QList<int>& businessTypeIds, QString& reason);
+    // The writes of a row a window read (`asRead`: CCompanyValues::Like,
+    // CPersonValues::Like, a business type's name) are done only while the
+    // row holds what was read: Changed or NotFound, nothing written, when
+    // someone else changed or deleted it since.
+    // The fields of the company the user changed, and its business types
+    // added and taken away one by one.
+    ContactResult UpdateCompany(const CRowImage& asRead, const CCompanyValues& company,
+                                const QList<int>& addTypes, const QList<int>& removeTypes,
+                                QString& reason);
     // The company with its persons and type links; InUse (reason: who uses
     // it) while projects, change requests or comments name it.
-    ContactResult DeleteCompany(int companyId, QString& reason);
+    ContactResult DeleteCompany(const CRowImage& asRead, QString& reason);
     ContactResult AddPerson(int companyId, const CPersonValues& person, int& personId,
                             QString& reason);
-    ContactResult UpdatePerson(int personId, const CPersonValues& person, QString& reason);
-    ContactResult DeletePerson(int personId, QString& reason);
+    // The fields of the person the user changed.
+    ContactResult UpdatePerson(const CRowImage& asRead, const CPersonValues& person,
+                               QString& reason);
+    ContactResult DeletePerson(const CRowImage& asRead, QString& reason);
     ContactResult AddBusinessType(const QString& name, int& businessTypeId, QString& reason);
-    ContactResult RenameBusinessType(int businessTypeId, const QString& name, QString& reason);
-    // The type of that name and the companies' links to it.
-    ContactResult DeleteBusinessType(const QString& name, QString& reason);
+    ContactResult RenameBusinessType(const CRowImage& asRead, const QString& name, QString& reason);
+    // The type of that name and the companies' links to it; with `asRead`
+    // (valid) only while that name is still the type the list showed.
+    ContactResult DeleteBusinessType(const QString& name, const CRowImage& asRead, QString& reason);
     // ---- Comments and to-dos -------------------------------------------------
     // The own company (tlkpSetupCompany): its id (-1 when it has none) and
     // name; false when none is set up.
@@ -385,14 +395,19 @@ public:
     ChgReqResult AddChangeRequest(const CChgReqValues& values, const QStringList& items,
                                   const QList<int>& team, QList<int>& ids, QString& reason);
     ChgReqResult ReadChangeRequest(int chgReqId, CChgReqRecord& record, QString& reason);
-    // Writes the request and replaces its actions by the texts given: an
-    // action still listed keeps its row, the others go, new texts are added.
-    ChgReqResult UpdateChangeRequest(int chgReqId, const CChgReqUpdate& values,
-                                     const QStringList& actions, QString& reason);
-    // The request's team becomes these employees.
-    ChgReqResult ReplaceChgReqTeam(int chgReqId, const QList<int>& team, QString& reason);
-    // The request with its team and its actions.
-    ChgReqResult DeleteChangeRequest(int chgReqId, QString& reason);
+    // Writes the fields the user changed (`loaded` to `values`) and the
+    // actions as the user changed them, only while the request holds what
+    // `asRead` (the record's AsRead) holds: Changed or NotFound, nothing
+    // written, when someone else changed or deleted it since.
+    ChgReqResult UpdateChangeRequest(const CRowImage& asRead, const CChgReqUpdate& loaded,
+                                     const CChgReqUpdate& values, const CChgReqActionEdits& actions,
+                                     QString& reason);
+    // Members join and leave the request's team one by one.
+    ChgReqResult ChangeChgReqTeam(int chgReqId, const QList<int>& joining,
+                                  const QList<int>& leaving, QString& reason);
+    // The request with its team and its actions, only while it holds what
+    // `asRead` holds.
+    ChgReqResult DeleteChangeRequest(const CRowImage& asRead, QString& reason);
     // The employee ids of the request's team; on failure `reason` (when
     // given) gets the database's words.
     bool FillChgReqTeamIds(int chgReqId, QList<int>& empIds, QString* reason = nullptr);
@@ -407,10 +422,24 @@ public:
     bool FillProjectMembers(int projId, int leaderId, const QString& leaderName,
                             QList<CProjectMember>& members);
     // Deletes a task no time-sheet row or comment points at; InUse, with
-    // their numbers and nothing deleted, otherwise. One transaction.
-    TaskDeleteResult DeleteProjectTask(int taskId, int& timeSheets, int& comments, QString& reason);
-    // Sets a task's state; false (with the reason) when no row was written.
-    bool SetTaskState(int taskId, int state, QString& reason);
+    // their numbers and nothing deleted, otherwise. One transaction, done
+    // only while the task holds what `asRead` (TaskLike) holds.
+    TaskDeleteResult DeleteProjectTask(const CRowImage& asRead, int& timeSheets, int& comments,
+                                       QString& reason);
+    // Sets a task's state, only while it holds what `asRead` holds (see
+    // UpdateRowAsRead).
+    CRowState SetTaskState(const CRowImage& asRead, int state, QString& reason);
+
+    // ---- Rows a window read (DBClassRows.cpp) ----------------------------------
+    // One transaction each, written only while the row holds what `asRead`
+    // holds (CFacadeWrite::Guard): Holds when written; Changed or Gone when
+    // someone else changed or deleted it since, with nothing written and
+    // `stored` (when given) the row as stored now; Failed (with the reason)
+    // when the database refused. The update writes the columns of `changes`.
+    CRowState UpdateRowAsRead(const CRowImage& asRead, const CRowImage& changes, QString& reason,
+                              CRowImage* stored = nullptr);
+    CRowState DeleteRowAsRead(const CRowImage& asRead, QString& reason,
+                              CRowImage* stored = nullptr);
 
     // ---- Texts and helpers -------------------------------------------------------
     static QString FormatTimeOfDay(int minute);

@@ -58,6 +58,22 @@ int ActionStatus(int requestStatus)
     return requestStatus == kChgReqStatusCompleted ? kChgActionCompleted : requestStatus;
 }
 
+// A guarded write's answer in the change requests' words.
+ChgReqResult FromState(CRowState state)
+{
+    switch (state) {
+    case CRowState::Holds:
+        return ChgReqResult::Ok;
+    case CRowState::Changed:
+        return ChgReqResult::Changed;
+    case CRowState::Gone:
+        return ChgReqResult::NotFound;
+    case CRowState::Failed:
+        break;
+    }
+    return ChgReqResult::OpenFailed;
+}
+
 } // namespace
 
 ChgReqResult CDBClass::AddChangeRequest(const CChgReqValues& values, const QStringList& items,
@@ -111,28 +127,27 @@ ChgReqResult CDBClass::ReadChangeRequest(int chgReqId, CChgReqRecord& record, QS
         reason = QStringLiteral("Not connected to a database");
         return ChgReqResult::OpenFailed;
     }
-    CChgRqstSet set(m_connection.get());
-    set.Recordset()->SetQuiet(true);
-    if (!set.OpenTableWithQuery(nullptr, QStringLiteral("[ChgReqID] = ?"), QString(), {chgReqId})) {
-        reason = set.Recordset()->ErrorText();
+    // Shown and written from the row as read whole, so that a write can ask
+    // whether it still holds it.
+    CRowImage row;
+    if (!ReadRowImage(CChgReqRecord::Like(chgReqId), row, false, &reason))
         return ChgReqResult::OpenFailed;
-    }
-    if (set.Recordset()->IsEOF())
+    if (!row.IsValid())
         return ChgReqResult::NotFound;
-    record.ChgReqID = set.m_ChgReqID;
-    record.ProjID = set.IsNull(1) ? -1 : set.m_ProjID;
-    record.EmpID = set.IsNull(2) ? -1 : set.m_EmpID;
-    record.CompanyID = set.IsNull(3) ? -1 : set.m_CompanyID;
-    record.Contact = set.m_Contact;
-    record.Reference = set.m_Reference;
-    record.Item = set.m_Item;
-    record.DateCreated = set.m_DateCreated;
-    record.DateCompleted = set.m_DateCompleted;
-    record.StatusID = set.IsNull(9) ? -1 : set.m_StatusID;
-    record.Priority = set.IsNull(10) ? 2 : set.m_Priority;
-    record.FullDetail = set.m_FullDetail;
-    record.TeamList = set.m_TeamList;
-    set.Close();
+    record.AsRead = row;
+    record.ChgReqID = chgReqId;
+    record.ProjID = row.Int(QStringLiteral("ProjID"));
+    record.EmpID = row.Int(QStringLiteral("EmpID"));
+    record.CompanyID = row.Int(QStringLiteral("CompanyID"));
+    record.Contact = row.Text(QStringLiteral("Contact"));
+    record.Reference = row.Text(QStringLiteral("Reference"));
+    record.Item = row.Text(QStringLiteral("Item"));
+    record.DateCreated = row.Date(QStringLiteral("DateCreated"));
+    record.DateCompleted = row.Date(QStringLiteral("DateCompleted"));
+    record.StatusID = row.Int(QStringLiteral("StatusID"));
+    record.Priority = row.Int(QStringLiteral("Priority"), 2);
+    record.FullDetail = row.Text(QStringLiteral("FullDetail"));
+    record.TeamList = row.Text(QStringLiteral("TeamList"));
 
     if (record.ProjID >= 0)
         record.ProjName = GetProjNameById(record.ProjID);
@@ -182,12 +197,11 @@ bool CDBClass::FillChgReqTeamIds(int chgReqId, QList<int>& empIds, QString* reas
     return true;
 }
 
-ChgReqResult CDBClass::UpdateChangeRequest(int chgReqId, const CChgReqUpdate& values,
-                                           const QStringList& actions, QString& reason)
+ChgReqResult CDBClass::UpdateChangeRequest(const CRowImage& asRead, const CChgReqUpdate& loaded,
+                                           const CChgReqUpdate& values,
+                                           const CChgReqActionEdits& actions, QString& reason)
 {
-    CFacadeWrite write(*this, reason);
-    if (!write.Begin(kChgReqLock))
-        return ChgReqResult::OpenFailed;
+    const int chgReqId = asRead.Key().toInt();
     // The texts as the columns hold them: cut where a character ends.
     CChgRqstSet request(m_connection.get());
     request.m_Contact = values.Contact;
@@ -195,78 +209,64 @@ ChgReqResult CDBClass::UpdateChangeRequest(int chgReqId, const CChgReqUpdate& va
     request.m_Item = values.Item;
     request.m_FullDetail = values.FullDetail;
     request.m_TeamList = values.TeamList;
-    QString sql = QStringLiteral(
-        "UPDATE tblChgReq SET TeamList = ?, StatusID = ?, Priority = ?, DateCompleted = ?");
-    QVariantList params{request.BufferValue(kReqTeamList), values.StatusID, values.Priority,
-                        DateOrNull(values.DateCompleted)};
-    const auto set = [&sql, &params](const char* column, const QVariant& value) {
-        sql += QStringLiteral(", %1 = ?").arg(QLatin1String(column));
-        params << value;
+    // Only what the user changed is written.
+    CRowImage changes(asRead.Table(), asRead.KeyColumn(), asRead.Key());
+    const auto change = [&changes](bool changed, const char* column, const QVariant& value) {
+        if (changed)
+            changes.Set(QLatin1String(column), value);
     };
-    // Texts left as they were keep what is stored, however long.
-    if (values.writeContact)
-        set("Contact", request.BufferValue(kReqContact));
-    if (values.writeReference)
-        set("Reference", request.BufferValue(kReqReference));
-    if (values.ProjID >= 0)
-        set("ProjID", values.ProjID);
-    if (values.EmpID >= 0)
-        set("EmpID", values.EmpID);
-    if (values.writeItem)
-        set("Item", request.BufferValue(kReqItem));
-    if (values.writeDetails)
-        set("FullDetail", request.BufferValue(kReqFullDetail));
-    sql += QStringLiteral(" WHERE ChgReqID = ?");
-    params << chgReqId;
-    const qint64 changed = write.Change(sql, params);
-    if (changed < 0)
-        return ChgReqResult::WriteFailed;
-    if (changed == 0)
-        return ChgReqResult::NotFound;
+    change(loaded.ProjID != values.ProjID && values.ProjID >= 0, "ProjID", values.ProjID);
+    change(loaded.EmpID != values.EmpID && values.EmpID >= 0, "EmpID", values.EmpID);
+    change(loaded.Contact != values.Contact, "Contact", request.BufferValue(kReqContact));
+    change(loaded.Reference != values.Reference, "Reference", request.BufferValue(kReqReference));
+    change(loaded.Item != values.Item, "Item", request.BufferValue(kReqItem));
+    change(loaded.FullDetail != values.FullDetail, "FullDetail",
+           request.BufferValue(kReqFullDetail));
+    // The team's text follows the team as the dialog shows it (the team
+    // rows, as stored), whoever changed those.
+    const QVariant team = request.BufferValue(kReqTeamList);
+    change(asRead.Text(QStringLiteral("TeamList")) != team.toString(), "TeamList", team);
+    change(loaded.StatusID != values.StatusID, "StatusID", values.StatusID);
+    change(loaded.Priority != values.Priority, "Priority", values.Priority);
+    // A completion kept is the same day, whatever time of it was stored.
+    const CDateTime& was = loaded.DateCompleted;
+    const CDateTime& now = values.DateCompleted;
+    change(was.IsValid() != now.IsValid() || (now.IsValid() && was.Date() != now.Date()),
+           "DateCompleted", DateOrNull(now));
 
-    // New actions are the authority's, as stored now.
-    CQueryResult owner;
-    CQueryResult stored;
-    if (!write.Run(QStringLiteral("SELECT EmpID FROM tblChgReq WHERE ChgReqID = ?"), {chgReqId},
-                   &owner) ||
-        !write.Run(QStringLiteral("SELECT ChgActionID, Comment FROM tblChgReqAction WHERE "
-                                  "ChgReqID = ? ORDER BY ChgActionID"),
-                   {chgReqId}, &stored))
+    CFacadeWrite write(*this, reason);
+    if (!write.Begin(kChgReqLock))
         return ChgReqResult::OpenFailed;
-    const QVariant empId = owner.rows == 1 ? owner.Value(0, 0) : QVariant();
+    if (const ChgReqResult held = FromState(write.Guard(asRead)); held != ChgReqResult::Ok)
+        return held;
+    if (!write.UpdateRow(changes))
+        return ChgReqResult::WriteFailed;
 
-    const int status = ActionStatus(values.StatusID);
+    // New actions are the authority's, with the request's status, as stored now.
+    CQueryResult owner;
+    if (!write.Run(QStringLiteral("SELECT EmpID, StatusID, DateCompleted FROM tblChgReq WHERE "
+                                  "ChgReqID = ?"),
+                   {chgReqId}, &owner) ||
+        owner.rows != 1)
+        return ChgReqResult::OpenFailed;
+    const QVariant empId = owner.Value(0, 0);
+    const int status = ActionStatus(owner.Value(0, 1).toInt());
     const QVariant complete = DateOrNull(values.DateCompleted);
-    // An action still listed keeps its row (its assigned date, employee,
-    // deliverable and version, as the time sheet wrote them); its status
-    // follows the request's.
-    QList<bool> kept(stored.rows, false);
-    QStringList added;
-    for (const QString& text : actions) {
-        CChgRqstActionSet cut(m_connection.get());
-        cut.m_Comment = text;
-        const QString comment = cut.BufferValue(kActComment).toString();
-        int match = -1;
-        for (int r = 0; r < stored.rows && match < 0; ++r)
-            if (!kept.at(r) && stored.Value(r, 1).toString() == comment)
-                match = r;
-        if (match < 0) {
-            added << comment;
-            continue;
-        }
-        kept[match] = true;
+    // The actions the user saw follow the request's status and completion;
+    // one someone else added meanwhile is as they wrote it.
+    for (int actionId : actions.kept)
         if (write.Change(QStringLiteral("UPDATE tblChgReqAction SET StatusID = ?, DateComplete = ? "
-                                        "WHERE ChgActionID = ?"),
-                         {status, complete, stored.Value(match, 0)}) < 0)
+                                        "WHERE ChgActionID = ? AND ChgReqID = ?"),
+                         {status, complete, actionId, chgReqId}) < 0)
             return ChgReqResult::WriteFailed;
-    }
-    for (int r = 0; r < stored.rows; ++r)
-        if (!kept.at(r) &&
-            write.Change(QStringLiteral("DELETE FROM tblChgReqAction WHERE ChgActionID = ?"),
-                         {stored.Value(r, 0)}) < 0)
+    // Each action the user took away; one gone meanwhile is gone.
+    for (int actionId : actions.removed)
+        if (write.Change(QStringLiteral("DELETE FROM tblChgReqAction WHERE ChgActionID = ? AND "
+                                        "ChgReqID = ?"),
+                         {actionId, chgReqId}) < 0)
             return ChgReqResult::WriteFailed;
     const CDateTime today(CClock::Today());
-    for (const QString& comment : std::as_const(added)) {
+    for (const QString& text : actions.added) {
         CChgRqstActionSet action(m_connection.get());
         action.Recordset()->SetQuiet(true);
         action.ClearFields();
@@ -280,7 +280,7 @@ ChgReqResult CDBClass::UpdateChangeRequest(int chgReqId, const CChgReqUpdate& va
         action.m_DateComplete = values.DateCompleted;
         if (!values.DateCompleted.IsValid())
             action.Descriptor(kActDateComplete).status = adFldNull;
-        action.m_Comment = comment;
+        action.m_Comment = text;
         action.m_StatusID = status;
         if (!action.Recordset()->CheckAddNew()) {
             reason = action.Recordset()->ErrorText();
@@ -290,13 +290,14 @@ ChgReqResult CDBClass::UpdateChangeRequest(int chgReqId, const CChgReqUpdate& va
     return write.Commit() ? ChgReqResult::Ok : ChgReqResult::WriteFailed;
 }
 
-ChgReqResult CDBClass::ReplaceChgReqTeam(int chgReqId, const QList<int>& team, QString& reason)
+ChgReqResult CDBClass::ChangeChgReqTeam(int chgReqId, const QList<int>& joining,
+                                        const QList<int>& leaving, QString& reason)
 {
     CFacadeWrite write(*this, reason);
     bool exists = false;
     if (!write.Begin(kChgReqLock) ||
         !write.Exists(QStringLiteral("SELECT ChgReqID FROM tblChgReq WHERE ChgReqID = ?"), chgReqId,
-                      exists))
+                      exists, CSqlDialect::RowLock::ForKeyShare))
         return ChgReqResult::OpenFailed;
     if (!exists)
         return ChgReqResult::NotFound;
@@ -304,40 +305,38 @@ ChgReqResult CDBClass::ReplaceChgReqTeam(int chgReqId, const QList<int>& team, Q
     if (!write.Run(QStringLiteral("SELECT EmpID FROM tblChgReqTeam WHERE ChgReqID = ?"), {chgReqId},
                    &stored))
         return ChgReqResult::OpenFailed;
-    // Members who stay keep their rows (and what their comment says).
-    QList<int> staying;
-    for (int r = 0; r < stored.rows; ++r) {
-        const int empId = stored.Value(r, 0).toInt();
-        if (team.contains(empId)) {
-            staying << empId;
-        } else if (write.Change(QStringLiteral("DELETE FROM tblChgReqTeam WHERE ChgReqID = ? AND "
-                                               "EmpID = ?"),
-                                {chgReqId, empId}) < 0) {
+    // Each member the user took out goes; each one put in comes, once. A
+    // member someone else put in or took out meanwhile stays as they left it.
+    for (int empId : leaving)
+        if (write.Change(
+                QStringLiteral("DELETE FROM tblChgReqTeam WHERE ChgReqID = ? AND EmpID = ?"),
+                {chgReqId, empId}) < 0)
             return ChgReqResult::WriteFailed;
-        }
+    QList<int> newcomers;
+    for (int empId : joining) {
+        bool member = leaving.contains(empId);
+        for (int r = 0; r < stored.rows && !member; ++r)
+            member = stored.Value(r, 0).toInt() == empId;
+        if (!member)
+            newcomers << empId;
     }
-    QList<int> joining;
-    for (int empId : team)
-        if (!staying.contains(empId))
-            joining << empId;
-    if (!InsertTeam(write, chgReqId, joining))
+    if (!InsertTeam(write, chgReqId, newcomers))
         return ChgReqResult::WriteFailed;
     return write.Commit() ? ChgReqResult::Ok : ChgReqResult::WriteFailed;
 }
 
-ChgReqResult CDBClass::DeleteChangeRequest(int chgReqId, QString& reason)
+ChgReqResult CDBClass::DeleteChangeRequest(const CRowImage& asRead, QString& reason)
 {
+    const int chgReqId = asRead.Key().toInt();
     CFacadeWrite write(*this, reason);
-    bool exists = false;
-    // Its row, then the actions a booking may be writing: those go with it,
-    // later ones find it gone.
-    if (!write.Begin(kChgReqLock) ||
-        !write.Exists(QStringLiteral("SELECT ChgReqID FROM tblChgReq WHERE ChgReqID = ?"), chgReqId,
-                      exists, CSqlDialect::RowLock::ForUpdate) ||
-        !write.KeepTablesUnchanged({QStringLiteral("tblChgReqAction")}))
+    // Its row (held, as the list showed it), then the actions a booking may
+    // be writing: those go with it, later ones find it gone.
+    if (!write.Begin(kChgReqLock))
         return ChgReqResult::OpenFailed;
-    if (!exists)
-        return ChgReqResult::NotFound;
+    if (const ChgReqResult held = FromState(write.Guard(asRead)); held != ChgReqResult::Ok)
+        return held;
+    if (!write.KeepTablesUnchanged({QStringLiteral("tblChgReqAction")}))
+        return ChgReqResult::OpenFailed;
     if (write.Change(QStringLiteral("DELETE FROM tblChgReqTeam WHERE ChgReqID = ?"), {chgReqId}) <
             0 ||
         write.Change(QStringLiteral("DELETE FROM tblChgReqAction WHERE ChgReqID = ?"), {chgReqId}) <

@@ -14,6 +14,42 @@ namespace {
 constexpr int kCompanyNames = 1;
 constexpr int kBusinessTypeNames = 2;
 
+// The column of the full name in CPeopleSet.
+constexpr int kPersonFullName = 4;
+
+// A guarded write's answer in the address book's words.
+ContactResult FromState(CRowState state)
+{
+    switch (state) {
+    case CRowState::Holds:
+        return ContactResult::Ok;
+    case CRowState::Changed:
+        return ContactResult::Changed;
+    case CRowState::Gone:
+        return ContactResult::NotFound;
+    case CRowState::Failed:
+        break;
+    }
+    return ContactResult::OpenFailed;
+}
+
+// The columns of the fields the user changed (`was` to `now`, in the order
+// of asRead's columns), with the values the set's buffers would store.
+CRowImage ChangedFields(const CBindingSet& set, const CRowImage& asRead, const QStringList& was,
+                        const QStringList& now)
+{
+    CRowImage changes(asRead.Table(), asRead.KeyColumn(), asRead.Key());
+    const QStringList columns = asRead.Columns();
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        if (was.value(i) == now.value(i))
+            continue;
+        for (int c = 0; c < set.BoundColumnCount(); ++c)
+            if (set.Descriptor(c).name.compare(columns.at(i), Qt::CaseInsensitive) == 0)
+                changes.Set(columns.at(i), set.BufferValue(c));
+    }
+    return changes;
+}
+
 // A write of the address book, with the name checks its writes make.
 class CAddressBookWrite : public CFacadeWrite {
 public:
@@ -182,68 +218,76 @@ ContactResult CDBClass::AddCompany(const CCompanyValues& company, int businessTy
     return committed;
 }
 
-ContactResult CDBClass::UpdateCompany(int companyId, const CCompanyValues& company,
-                                      const QList<int>& businessTypeIds, QString& reason)
+ContactResult CDBClass::UpdateCompany(const CRowImage& asRead, const CCompanyValues& company,
+                                      const QList<int>& addTypes, const QList<int>& removeTypes,
+                                      QString& reason)
 {
+    const int companyId = asRead.Key().toInt();
     CAddrCompanySet set(m_connection.get());
-    set.Recordset()->SetQuiet(true);
-    CAddressBookWrite write(*this, reason);
-    if (!write.Begin(kCompanyNames))
-        return ContactResult::OpenFailed;
-    if (!set.OpenTableWithQuery(nullptr, QStringLiteral("[CompanyID] = ?"), QString(),
-                                {companyId})) {
-        reason = set.Recordset()->ErrorText();
-        return ContactResult::OpenFailed;
-    }
-    if (set.Recordset()->IsEOF())
-        return ContactResult::NotFound;
+    set.ClearFields();
+    set.ClearStatus();
     FillCompany(set, company);
     const QString name = set.BufferValue(1).toString();
     if (name.isEmpty())
         return ContactResult::Empty;
+    CAddressBookWrite write(*this, reason);
+    if (!write.Begin(kCompanyNames))
+        return ContactResult::OpenFailed;
+    if (const ContactResult held = FromState(write.Guard(asRead)); held != ContactResult::Ok)
+        return held;
+    // Only what the user changed is written.
+    CRowImage changes =
+        ChangedFields(set, asRead, CCompanyValues::From(asRead).Values(), company.Values());
     // Its own name in other case is no clash.
-    if (const ContactResult free = write.NameFree(kCompanyNamesSql, name, companyId);
-        free != ContactResult::Ok)
-        return free;
-    if (!set.Recordset()->UpdateCurrRecord()) {
-        reason = set.Recordset()->ErrorText();
+    if (changes.Has(QStringLiteral("CompanyName")))
+        if (const ContactResult free = write.NameFree(kCompanyNamesSql, name, companyId);
+            free != ContactResult::Ok)
+            return free;
+    if (!changes.Columns().isEmpty())
+        changes.Set(QStringLiteral("LastUpdate"), QVariant::fromValue(set.m_LastUpdate));
+    if (!write.UpdateRow(changes))
         return ContactResult::WriteFailed;
-    }
-    // The types before the links (see CSqlDialect::RowLockClause): a type
-    // deleted meanwhile gets no link, as a link must name a type.
-    QList<int> kept;
-    for (int typeId : businessTypeIds) {
-        if (kept.contains(typeId))
-            continue;
-        bool exists = false;
-        if (!write.Exists(kTypeExistsSql, typeId, exists, CSqlDialect::RowLock::ForKeyShare))
-            return ContactResult::OpenFailed;
-        if (exists)
-            kept << typeId;
-    }
-    if (write.Change(QStringLiteral("DELETE FROM tblAddrBusinessType WHERE CompanyID = ?"),
-                     {companyId}) < 0)
-        return ContactResult::WriteFailed;
-    for (int typeId : std::as_const(kept))
-        if (!write.Run(kAddLinkSql, {companyId, typeId}))
+    // The links the user took away go, those added come; a link someone
+    // else made or removed meanwhile stays as they left it.
+    for (int typeId : removeTypes)
+        if (write.Change(QStringLiteral("DELETE FROM tblAddrBusinessType WHERE CompanyID = ? AND "
+                                        "BusinessTypeID = ?"),
+                         {companyId, typeId}) < 0)
             return ContactResult::WriteFailed;
+    QList<int> added;
+    for (int typeId : addTypes) {
+        if (added.contains(typeId) || removeTypes.contains(typeId))
+            continue;
+        // The type before the link (see CSqlDialect::RowLockClause): a type
+        // deleted meanwhile gets no link, as a link must name a type.
+        bool exists = false;
+        CQueryResult links;
+        if (!write.Exists(kTypeExistsSql, typeId, exists, CSqlDialect::RowLock::ForKeyShare) ||
+            !write.Run(QStringLiteral("SELECT BusinessTypeID FROM tblAddrBusinessType WHERE "
+                                      "CompanyID = ? AND BusinessTypeID = ?"),
+                       {companyId, typeId}, &links))
+            return ContactResult::OpenFailed;
+        if (exists && links.rows == 0 && !write.Run(kAddLinkSql, {companyId, typeId}))
+            return ContactResult::WriteFailed;
+        added << typeId;
+    }
     return write.Commit();
 }
 
-ContactResult CDBClass::DeleteCompany(int companyId, QString& reason)
+ContactResult CDBClass::DeleteCompany(const CRowImage& asRead, QString& reason)
 {
+    const int companyId = asRead.Key().toInt();
     CAddressBookWrite write(*this, reason);
-    bool exists = false;
     // Records that name the company keep it: they would point at nothing.
-    // Its row first, then their tables: those being written now are counted
-    // once written, new ones wait.
-    if (!write.Begin() ||
-        !write.Exists(kCompanyExistsSql, companyId, exists, CSqlDialect::RowLock::ForUpdate) ||
-        !write.KeepTablesUnchanged({QStringLiteral("tblProject"), QStringLiteral("tblChgReq"),
+    // Its row first (held), then their tables: those being written now are
+    // counted once written, new ones wait.
+    if (!write.Begin())
+        return ContactResult::OpenFailed;
+    if (const ContactResult held = FromState(write.Guard(asRead)); held != ContactResult::Ok)
+        return held;
+    if (!write.KeepTablesUnchanged({QStringLiteral("tblProject"), QStringLiteral("tblChgReq"),
                                     QStringLiteral("tblProjectComment")}))
         return ContactResult::OpenFailed;
-    if (!exists)
-        return ContactResult::NotFound;
     CQueryResult counts;
     if (!write.Run(QStringLiteral("SELECT (SELECT COUNT(*) FROM tblProject WHERE CompanyID = ?), "
                                   "(SELECT COUNT(*) FROM tblChgReq WHERE CompanyID = ?), "
@@ -291,39 +335,31 @@ ContactResult CDBClass::AddPerson(int companyId, const CPersonValues& person, in
     return committed;
 }
 
-ContactResult CDBClass::UpdatePerson(int personId, const CPersonValues& person, QString& reason)
+ContactResult CDBClass::UpdatePerson(const CRowImage& asRead, const CPersonValues& person,
+                                     QString& reason)
 {
+    CPeopleSet set(m_connection.get());
+    set.ClearFields();
+    set.ClearStatus();
+    FillPerson(set, person);
+    // Only what the user changed is written; the full name follows the names.
+    CRowImage changes =
+        ChangedFields(set, asRead, CPersonValues::From(asRead).Values(), person.Values());
+    if (changes.Has(QStringLiteral("FirstName")) || changes.Has(QStringLiteral("LastName")))
+        changes.Set(QStringLiteral("FullName"), set.BufferValue(kPersonFullName));
     CAddressBookWrite write(*this, reason);
     if (!write.Begin())
         return ContactResult::OpenFailed;
-    CPeopleSet set(m_connection.get());
-    set.Recordset()->SetQuiet(true);
-    if (!set.OpenTableWithQuery(nullptr, QStringLiteral("[PersonID] = ?"), QString(), {personId})) {
-        reason = set.Recordset()->ErrorText();
-        return ContactResult::OpenFailed;
-    }
-    if (set.Recordset()->IsEOF())
-        return ContactResult::NotFound;
-    FillPerson(set, person);
-    if (!set.Recordset()->UpdateCurrRecord()) {
-        reason = set.Recordset()->ErrorText();
+    if (const ContactResult held = FromState(write.Guard(asRead)); held != ContactResult::Ok)
+        return held;
+    if (!write.UpdateRow(changes))
         return ContactResult::WriteFailed;
-    }
     return write.Commit();
 }
 
-ContactResult CDBClass::DeletePerson(int personId, QString& reason)
+ContactResult CDBClass::DeletePerson(const CRowImage& asRead, QString& reason)
 {
-    CAddressBookWrite write(*this, reason);
-    if (!write.Begin())
-        return ContactResult::OpenFailed;
-    const qint64 deleted =
-        write.Change(QStringLiteral("DELETE FROM tblAddrPerson WHERE PersonID = ?"), {personId});
-    if (deleted < 0)
-        return ContactResult::WriteFailed;
-    if (deleted == 0)
-        return ContactResult::NotFound;
-    return write.Commit();
+    return FromState(DeleteRowAsRead(asRead, reason));
 }
 
 // ---- Business types ------------------------------------------------------------------------
@@ -353,8 +389,10 @@ ContactResult CDBClass::AddBusinessType(const QString& name, int& businessTypeId
     return committed;
 }
 
-ContactResult CDBClass::RenameBusinessType(int businessTypeId, const QString& name, QString& reason)
+ContactResult CDBClass::RenameBusinessType(const CRowImage& asRead, const QString& name,
+                                           QString& reason)
 {
+    const int businessTypeId = asRead.Key().toInt();
     const QString stored = StoredTypeName(m_connection.get(), name);
     if (stored.isEmpty())
         return ContactResult::Empty;
@@ -364,6 +402,8 @@ ContactResult CDBClass::RenameBusinessType(int businessTypeId, const QString& na
             write.BeginWithName(kBusinessTypeNames, kTypeNamesSql, stored, businessTypeId);
         free != ContactResult::Ok)
         return free;
+    if (const ContactResult held = FromState(write.Guard(asRead)); held != ContactResult::Ok)
+        return held;
     const qint64 changed = write.Change(
         QStringLiteral("UPDATE tlkpAddrBusinessType SET BusinessType = ? WHERE BusinessTypeID = ?"),
         {stored, businessTypeId});
@@ -374,7 +414,8 @@ ContactResult CDBClass::RenameBusinessType(int businessTypeId, const QString& na
     return write.Commit();
 }
 
-ContactResult CDBClass::DeleteBusinessType(const QString& name, QString& reason)
+ContactResult CDBClass::DeleteBusinessType(const QString& name, const CRowImage& asRead,
+                                           QString& reason)
 {
     const QString stored = StoredTypeName(m_connection.get(), name);
     if (stored.isEmpty())
@@ -385,6 +426,14 @@ ContactResult CDBClass::DeleteBusinessType(const QString& name, QString& reason)
         return ContactResult::OpenFailed;
     if (id < 0)
         return ContactResult::NotFound;
+    // The type the list showed under that name, as it showed it: one renamed
+    // since, or a name now another type's, is not the one the user chose.
+    if (asRead.IsValid()) {
+        if (const ContactResult held = FromState(write.Guard(asRead)); held != ContactResult::Ok)
+            return held;
+        if (asRead.Key().toInt() != id)
+            return ContactResult::Changed;
+    }
     // The companies lose the type with it: no link may name a type that is
     // gone. Its row first, then the links: links being written now go too,
     // new ones wait and then find the type gone.

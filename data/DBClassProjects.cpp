@@ -5,6 +5,7 @@
 
 #include "data/DbTransaction.h"
 #include "data/FacadeWrite.h"
+#include "data/RowImage.h"
 #include "data/SqlExecutor.h"
 
 #include <QHash>
@@ -73,24 +74,32 @@ bool CDBClass::FillProjectMembers(int projId, int leaderId, const QString& leade
     return true;
 }
 
-TaskDeleteResult CDBClass::DeleteProjectTask(int taskId, int& timeSheets, int& comments,
-                                             QString& reason)
+TaskDeleteResult CDBClass::DeleteProjectTask(const CRowImage& asRead, int& timeSheets,
+                                             int& comments, QString& reason)
 {
+    const int taskId = asRead.Key().toInt();
     timeSheets = 0;
     comments = 0;
     CFacadeWrite write(*this, reason);
-    bool exists = false;
     CQueryResult counts;
-    // The task's row first, then the tables that point at tasks: a booking
-    // under way ends (and is counted), a new one waits.
-    if (!write.Begin() ||
-        !write.Exists(QStringLiteral("SELECT TaskID FROM tblProjectTask WHERE TaskID = ?"), taskId,
-                      exists, CSqlDialect::RowLock::ForUpdate) ||
-        !write.KeepTablesUnchanged(
+    // The task's row first (held, as the dialog showed it), then the tables
+    // that point at tasks: a booking under way ends (and is counted), a new
+    // one waits.
+    if (!write.Begin())
+        return TaskDeleteResult::Failed;
+    switch (write.Guard(asRead)) {
+    case CRowState::Holds:
+        break;
+    case CRowState::Changed:
+        return TaskDeleteResult::Changed;
+    case CRowState::Gone:
+        return TaskDeleteResult::NotFound;
+    case CRowState::Failed:
+        return TaskDeleteResult::Failed;
+    }
+    if (!write.KeepTablesUnchanged(
             {QStringLiteral("tblTimeSheet"), QStringLiteral("tblProjectComment")}))
         return TaskDeleteResult::Failed;
-    if (!exists)
-        return TaskDeleteResult::NotFound;
     if (!write.Run(QStringLiteral("SELECT (SELECT COUNT(*) FROM tblTimeSheet WHERE TaskID = ?), "
                                   "(SELECT COUNT(*) FROM tblProjectComment WHERE ObjectTypeID = "
                                   "2 AND ObjectID = ?)"),
@@ -110,23 +119,9 @@ TaskDeleteResult CDBClass::DeleteProjectTask(int taskId, int& timeSheets, int& c
     return write.Commit() ? TaskDeleteResult::Ok : TaskDeleteResult::Failed;
 }
 
-bool CDBClass::SetTaskState(int taskId, int state, QString& reason)
+CRowState CDBClass::SetTaskState(const CRowImage& asRead, int state, QString& reason)
 {
-    if (!EnsureConnected()) {
-        reason = QStringLiteral("Not connected to a database");
-        return false;
-    }
-    CQueryResult rows;
-    CDbError error;
-    if (!CSqlExecutor::Run(*m_connection,
-                           QStringLiteral("UPDATE tblProjectTask SET State = ? WHERE TaskID = ?"),
-                           {state, taskId}, &rows, &error)) {
-        reason = error.description;
-        return false;
-    }
-    if (rows.rowsAffected != 1) {
-        reason = QStringLiteral("The task no longer exists.");
-        return false;
-    }
-    return true;
+    CRowImage changes(asRead.Table(), asRead.KeyColumn(), asRead.Key());
+    changes.Set(QStringLiteral("State"), state);
+    return UpdateRowAsRead(asRead, changes, reason);
 }

@@ -461,6 +461,9 @@ bool CDBClass::ReadRowImage(const CRowImage& like, CRowImage& row, bool hold, QS
         !CSqlExecutor::RunNative(*m_connection, sql, {like.Key()}, &rows, &error)) {
         if (reason)
             *reason = error.IsError() ? error.description : m_connection->LastOpenError();
+        // A connection found lost is opened afresh by the next action.
+        if (error.code == kE_FAIL && m_connection->TransactionDepth() == 0)
+            m_connection->DropConnection();
         return false;
     }
     row = rows.rows > 0 ? CRowImage(like.Table(), like.KeyColumn(), like.Key()) : CRowImage();

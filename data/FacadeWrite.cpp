@@ -70,6 +70,45 @@ CRowState CFacadeWrite::Guard(const CRowImage& asRead, CRowImage* stored)
     return asRead.Differences(now).isEmpty() ? CRowState::Holds : CRowState::Changed;
 }
 
+bool CFacadeWrite::UpdateRow(const CRowImage& changes)
+{
+    const CSqlDialect& dialect = m_db.Dialect();
+    QStringList sets;
+    QVariantList params;
+    for (const QString& column : changes.Columns()) {
+        sets << dialect.QuoteIdentifier(column) + QStringLiteral(" = ?");
+        params << changes.Value(column);
+    }
+    if (sets.isEmpty())
+        return true;
+    params << changes.Key();
+    return OneRow(
+        Change(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                   .arg(dialect.QuoteIdentifier(changes.Table()), sets.join(QStringLiteral(", ")),
+                        dialect.QuoteIdentifier(changes.KeyColumn())),
+               params),
+        changes.Table());
+}
+
+bool CFacadeWrite::DeleteRow(const CRowImage& row)
+{
+    const CSqlDialect& dialect = m_db.Dialect();
+    return OneRow(Change(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                             .arg(dialect.QuoteIdentifier(row.Table()),
+                                  dialect.QuoteIdentifier(row.KeyColumn())),
+                         {row.Key()}),
+                  row.Table());
+}
+
+bool CFacadeWrite::OneRow(qint64 written, const QString& table)
+{
+    if (written == 1)
+        return true;
+    if (written >= 0)
+        m_reason = QStringLiteral("The row of %1 was not found.").arg(table);
+    return false;
+}
+
 bool CFacadeWrite::KeepTablesUnchanged(const QStringList& tables)
 {
     const QString sql = m_db.Dialect().KeepTablesStatement(tables);

@@ -41,6 +41,13 @@ public:
     // Every update or delete of a row a window showed asks this first, in
     // its own transaction, and writes nothing unless the row Holds.
     CRowState Guard(const CRowImage& asRead, CRowImage* stored = nullptr);
+    // Writes the columns of `changes` to the row it names; false (with the
+    // reason) unless exactly that row was written. Nothing to write is no
+    // failure.
+    bool UpdateRow(const CRowImage& changes);
+    // Deletes the row the image names; false (with the reason) unless
+    // exactly that row went.
+    bool DeleteRow(const CRowImage& row);
     // Writes to the tables wait until this transaction ends (the rows that
     // point at a row about to be deleted).
     bool KeepTablesUnchanged(const QStringList& tables);
@@ -51,6 +58,8 @@ public:
     QString& Reason() const { return m_reason; }
 
 private:
+    bool OneRow(qint64 written, const QString& table);
+
     CDBClass& m_db;
     QString& m_reason;
     // Rolled back when it goes uncommitted.

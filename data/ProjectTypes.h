@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/RowImage.h"
+
 #include <QString>
 
 // One member of a project as the project information lists it.
@@ -14,6 +16,7 @@ struct CProjectMember {
 enum class TaskDeleteResult {
     Ok,
     NotFound, // the task is gone
+    Changed,  // someone else changed it since it was read; nothing was deleted
     InUse,    // time-sheet rows or comments point at it; nothing was deleted
     Failed,   // the database refused; nothing was deleted
 };
@@ -22,3 +25,16 @@ enum class TaskDeleteResult {
 constexpr int kTaskStateActive = 2;
 // What a task becomes that is kept only for the rows booked to it.
 constexpr int kTaskStateNotActive = 0;
+
+// A task's row with the columns the project tasks dialog shows and writes.
+inline CRowImage TaskLike(int taskId)
+{
+    return CRowImage::Like(
+        QStringLiteral("tblProjectTask"), QStringLiteral("TaskID"), taskId,
+        {QStringLiteral("ProjID"), QStringLiteral("Task"), QStringLiteral("EstHours"),
+         QStringLiteral("ActHours"), QStringLiteral("OrderID"), QStringLiteral("TaskOrder"),
+         QStringLiteral("EstStart"), QStringLiteral("EstFinish"), QStringLiteral("ActStart"),
+         QStringLiteral("ActFinish"), QStringLiteral("IsMilestone"), QStringLiteral("IsCritical"),
+         QStringLiteral("Comment"), QStringLiteral("State"), QStringLiteral("PercentComplete"),
+         QStringLiteral("DefaultWorkTypeID"), QStringLiteral("FullDetails")});
+}

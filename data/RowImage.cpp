@@ -42,6 +42,21 @@ QStringList CRowImage::Columns() const
     return out;
 }
 
+int CRowImage::Int(const QString& column, int null) const
+{
+    const QVariant value = Value(column);
+    return value.isNull() ? null : value.toInt();
+}
+
+CRowImage CRowImage::Like(const QString& table, const QString& keyColumn, const QVariant& key,
+                          const QStringList& columns)
+{
+    CRowImage like(table, keyColumn, key);
+    for (const QString& column : columns)
+        like.Set(column, QVariant());
+    return like;
+}
+
 QStringList CRowImage::Differences(const CRowImage& other) const
 {
     QStringList out;
@@ -87,6 +102,12 @@ CDateTime AsDate(const QVariant& v)
 }
 
 } // namespace
+
+CDateTime CRowImage::Date(const QString& column) const
+{
+    const QVariant value = Value(column);
+    return value.isNull() ? CDateTime() : AsDate(value);
+}
 
 bool CRowImage::SameValue(const QVariant& a, const QVariant& b)
 {

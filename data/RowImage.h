@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/DateTime.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -27,6 +29,17 @@ public:
     bool Has(const QString& column) const { return Index(column) >= 0; }
     QVariant Value(const QString& column) const;
     QStringList Columns() const;
+    // A value as a window shows it: a NULL text as "", a NULL number as
+    // `null`, a NULL date as none.
+    bool IsNull(const QString& column) const { return Value(column).isNull(); }
+    QString Text(const QString& column) const { return Value(column).toString(); }
+    int Int(const QString& column, int null = -1) const;
+    double Number(const QString& column) const { return Value(column).toDouble(); }
+    CDateTime Date(const QString& column) const;
+    // An image of the row the key names with these columns, their values
+    // unknown: what ReadRowImage is asked to read.
+    static CRowImage Like(const QString& table, const QString& keyColumn, const QVariant& key,
+                          const QStringList& columns);
 
     // The columns of this image whose value `other` holds otherwise (a
     // column `other` lacks counts as different).

@@ -4,6 +4,7 @@
 #include "data/records/BusTypeSet.h"
 #include "platform/UserAction.h"
 #include "records/ContactMessage.h"
+#include "records/RowWrite.h"
 #include "ui/ComboItems.h"
 #include "ui/TextFit.h"
 
@@ -87,6 +88,7 @@ void CBusTypeManage::OnSelChange()
 {
     const QListWidgetItem* item = m_list->currentItem();
     m_chosenId = item ? item->data(Qt::UserRole).toInt() : -1;
+    m_chosenName = item ? item->text() : QString();
     if (item)
         m_name->setText(item->text());
 }
@@ -105,6 +107,11 @@ bool CBusTypeManage::Written(ContactResult result, const QString& failure, const
     case ContactResult::NotFound:
         ShowContactMessage(kMissing);
         Refill();
+        return false;
+    case ContactResult::Changed:
+        TellChangedSinceListed(QStringLiteral("The business type %1").arg(m_chosenName),
+                               QStringLiteral("written"));
+        Refill(m_chosenId);
         return false;
     default:
         ShowContactMessage(failure, reason);
@@ -131,6 +138,16 @@ void CBusTypeManage::OnAdd()
         Refill(id);
 }
 
+CRowImage CBusTypeManage::Chosen() const
+{
+    if (m_chosenId < 0)
+        return CRowImage();
+    CRowImage listed(QStringLiteral("tlkpAddrBusinessType"), QStringLiteral("BusinessTypeID"),
+                     m_chosenId);
+    listed.Set(QStringLiteral("BusinessType"), m_chosenName);
+    return listed;
+}
+
 void CBusTypeManage::OnUpdate()
 {
     const int id = m_chosenId;
@@ -138,7 +155,13 @@ void CBusTypeManage::OnUpdate()
     QString name;
     const QString notRenamed = QStringLiteral("The business type was not renamed.");
     const CActionFailureText failure(notRenamed);
-    if (TypedName(name) && Written(m_db.RenameBusinessType(id, name, reason), notRenamed, reason))
+    // The type the list showed, renamed only while it still has the name shown.
+    if (id < 0) {
+        ShowContactMessage(kMissing);
+        return;
+    }
+    if (TypedName(name) &&
+        Written(m_db.RenameBusinessType(Chosen(), name, reason), notRenamed, reason))
         Refill(id);
 }
 
@@ -147,6 +170,10 @@ void CBusTypeManage::OnDelete()
     QString reason;
     const QString notDeleted = QStringLiteral("The business type was not deleted.");
     const CActionFailureText failure(notDeleted);
-    if (Written(m_db.DeleteBusinessType(m_name->text(), reason), notDeleted, reason))
+    // The name of the entry chosen is that type as the list showed it; a
+    // name typed is whichever type has it.
+    const QString name = m_name->text();
+    const CRowImage listed = name == m_chosenName ? Chosen() : CRowImage();
+    if (Written(m_db.DeleteBusinessType(name, listed, reason), notDeleted, reason))
         Refill();
 }

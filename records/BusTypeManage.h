@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/RowImage.h"
+
 #include "data/ContactTypes.h"
 #include "ui/DialogBase.h"
 
@@ -43,9 +45,13 @@ private:
     // The name typed, checked against its column; false when refused.
     bool TypedName(QString& name);
 
+    // The entry chosen as the list showed it (invalid when none).
+    CRowImage Chosen() const;
+
     CDBClass& m_db;
     QListWidget* m_list;
     QLineEdit* m_name;
+    QString m_chosenName;
     // The entry last chosen: the one Update renames.
     int m_chosenId = -1;
 };

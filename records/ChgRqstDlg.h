@@ -1,5 +1,8 @@
 #pragma once
 
+#include "data/ChgReqTypes.h"
+#include "data/RowImage.h"
+
 #include "records/BoundFilter.h"
 #include "records/ChgRqstListOwner.h"
 #include "records/ChgRqstRow.h"
@@ -118,6 +121,12 @@ private:
     QString SortText() const;
     void OnAdd();
     void OnButtonDelete();
+    // The request's row as stored now (asRead), when the list still shows it
+    // as stored; otherwise the user is told why it was not deleted, and false.
+    bool RequestAsListed(const CChgRqstRow& listed, const QString& notDeleted, CRowImage& asRead);
+    // Tells why a delete was not done (nothing for Ok).
+    static void TellDeleteRefused(ChgReqResult result, int chgReqId, const QString& notDeleted,
+                                  const QString& reason);
     void OnSearch();
     bool RequestPending() const;
     int TeamMemberId() const;

@@ -14,6 +14,7 @@
 #include "records/ChgRqstFilter.h"
 #include "records/ChgRstAddDlg.h"
 #include "records/CommentRecord.h"
+#include "records/RowWrite.h"
 #include "records/ViewChgRqst.h"
 #include "ui/ElidedLabel.h"
 #include "ui/Mnemonics.h"
@@ -354,6 +355,57 @@ void CChgRqstDlg::OnAdd()
         RefreshList();
 }
 
+bool CChgRqstDlg::RequestAsListed(const CChgRqstRow& listed, const QString& notDeleted,
+                                  CRowImage& asRead)
+{
+    const int chgReqId = listed.ChgReqID;
+    // The columns of the request the list shows.
+    const CRowImage like = CRowImage::Like(
+        QStringLiteral("tblChgReq"), QStringLiteral("ChgReqID"), chgReqId,
+        {QStringLiteral("ProjID"), QStringLiteral("EmpID"), QStringLiteral("CompanyID"),
+         QStringLiteral("Contact"), QStringLiteral("Reference"), QStringLiteral("Item"),
+         QStringLiteral("DateCreated"), QStringLiteral("DateCompleted"),
+         QStringLiteral("Priority")});
+    QString reason;
+    // The row first, then the list's own reading of it: a change between the
+    // two shows in the second.
+    ChgReqResult result = ChgReqResult::OpenFailed;
+    if (m_db.ReadRowImage(like, asRead, false, &reason))
+        result = asRead.IsValid() ? ChgReqResult::Ok : ChgReqResult::NotFound;
+    if (result == ChgReqResult::Ok) {
+        CChgRqstBriefSet set(m_db.Connection());
+        set.Recordset()->SetQuiet(true);
+        set.Recordset()->SetFilter(QStringLiteral("[ChgReqID] = ?"), {chgReqId});
+        if (!m_db.OpenRecordSet(&set)) {
+            reason = set.Recordset()->ErrorText();
+            result = ChgReqResult::OpenFailed;
+        } else if (set.Recordset()->IsEOF()) {
+            result = ChgReqResult::NotFound;
+        } else if (!(CChgRqstRow::FromSet(set) == listed)) {
+            result = ChgReqResult::Changed;
+        }
+        m_db.CloseRecordSet(&set);
+    }
+    if (result != ChgReqResult::Ok)
+        TellDeleteRefused(result, chgReqId, notDeleted, reason);
+    return result == ChgReqResult::Ok;
+}
+
+void CChgRqstDlg::TellDeleteRefused(ChgReqResult result, int chgReqId, const QString& notDeleted,
+                                    const QString& reason)
+{
+    if (result == ChgReqResult::NotFound)
+        ShowMessageBox(QStringLiteral("Change request # %1 does not exist anymore - another user "
+                                      "may have deleted it")
+                           .arg(chgReqId),
+                       kMbOk | kMbIconWarning);
+    else if (result == ChgReqResult::Changed)
+        TellChangedSinceListed(QStringLiteral("Change request # %1").arg(chgReqId),
+                               QStringLiteral("deleted"));
+    else if (result != ChgReqResult::Ok)
+        ShowMessageBox(FailureMessage(notDeleted, kE_CommandError, reason), kMbOk | kMbIconError);
+}
+
 void CChgRqstDlg::OnButtonDelete()
 {
     PopupMenu()->hide();
@@ -361,25 +413,26 @@ void CChgRqstDlg::OnButtonDelete()
     const CChgRqstRow* request = RowAt(row);
     if (!request)
         return;
-    const int chgReqId = request->ChgReqID;
-    if (ShowMessageBox(QStringLiteral("Delete change request %1 \"%2\" with its team and its "
-                                      "actions?")
-                           .arg(QString::number(chgReqId), LeftCharacters(request->Item, 60)),
-                       kMbYesNo | kMbIconQuestion) != kIdYes)
-        return;
+    const CChgRqstRow listed = *request;
+    const int chgReqId = listed.ChgReqID;
+    const QString item = listed.Item;
     const QString notDeleted = QStringLiteral("Unable to delete change request %1 - nothing has "
                                               "been deleted.")
                                    .arg(chgReqId);
     const CActionFailureText failure(notDeleted);
-    QString reason;
-    const ChgReqResult result = m_db.DeleteChangeRequest(chgReqId, reason);
-    if (result == ChgReqResult::NotFound)
-        ShowMessageBox(QStringLiteral("Change request # %1 does not exist anymore - another user "
-                                      "may have deleted it")
-                           .arg(chgReqId),
-                       kMbOk | kMbIconWarning);
-    else if (result != ChgReqResult::Ok)
-        ShowMessageBox(FailureMessage(notDeleted, kE_CommandError, reason), kMbOk | kMbIconError);
+    if (ShowMessageBox(QStringLiteral("Delete change request %1 \"%2\" with its team and its "
+                                      "actions?")
+                           .arg(QString::number(chgReqId), LeftCharacters(item, 60)),
+                       kMbYesNo | kMbIconQuestion) != kIdYes)
+        return;
+    // The row deleted is the one the question quoted, as the list showed it.
+    CRowImage asRead;
+    ChgReqResult result = ChgReqResult::OpenFailed;
+    if (RequestAsListed(listed, notDeleted, asRead)) {
+        QString reason;
+        result = m_db.DeleteChangeRequest(asRead, reason);
+        TellDeleteRefused(result, chgReqId, notDeleted, reason);
+    }
     List()->clearSelection();
     RefreshList();
     if (ChgRqstRowCount() > 0)

@@ -21,6 +21,8 @@ struct CChgRqstRow {
     QString Reference;
     int CompID = -1;
 
+    bool operator==(const CChgRqstRow&) const = default;
+
     // The current row of an open list set (CChgRqstBriefSet or CChgRqstBriefSet2).
     template <typename Set>
     static CChgRqstRow FromSet(const Set& set)

@@ -46,6 +46,8 @@ bool CChgRstTeamDlg::OnInitDialog()
         return false;
     }
     FillTeamList(m_db, m_team, team);
+    // Only the members the user adds or takes out are written.
+    SelectedTeam(m_team, m_shownNames, m_shown);
     return true;
 }
 
@@ -56,7 +58,15 @@ void CChgRstTeamDlg::OnOK()
     SelectedTeam(m_team, names, ids);
     const CActionFailureText failure(NotChanged());
     QString reason;
-    switch (m_db.ReplaceChgReqTeam(m_chgReqId, ids, reason)) {
+    QList<int> joining;
+    QList<int> leaving;
+    for (int id : std::as_const(ids))
+        if (!m_shown.contains(id))
+            joining << id;
+    for (int id : std::as_const(m_shown))
+        if (!ids.contains(id))
+            leaving << id;
+    switch (m_db.ChangeChgReqTeam(m_chgReqId, joining, leaving, reason)) {
     case ChgReqResult::Ok:
         m_names = names;
         m_ids = ids;

@@ -38,5 +38,8 @@ private:
     QListWidget* m_team = nullptr;
     QStringList m_names;
     QList<int> m_ids;
+    // The team as shown when the dialog opened.
+    QStringList m_shownNames;
+    QList<int> m_shown;
     bool m_gone = false;
 };

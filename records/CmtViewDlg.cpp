@@ -10,6 +10,7 @@
 #include "records/CommentListOwner.h"
 #include "records/CommentRecord.h"
 #include "records/RichTextMenu.h"
+#include "records/RowWrite.h"
 #include "ui/ComboItems.h"
 #include "ui/GradientMenu.h"
 #include "ui/ResourceIds.h"
@@ -125,10 +126,10 @@ void CCmtViewDlg::BuildControls()
     m_next->setText(QStringLiteral("&>>"));
     m_next->SetOwner(this, kTipOwnerCommentView, kIdNext);
     m_done = AddCommandButton(QStringLiteral("Done"), kIdDone);
-    QPushButton* update = AddCommandButton(QStringLiteral("&Update"), IDOK);
+    m_update = AddCommandButton(QStringLiteral("&Update"), IDOK);
     QPushButton* close = AddCommandButton(QStringLiteral("Close"), IDCANCEL);
     for (QPushButton* b : {static_cast<QPushButton*>(m_previous), static_cast<QPushButton*>(m_next),
-                           m_done, update, close}) {
+                           m_done, m_update, close}) {
         b->setAutoDefault(false);
         buttons->addWidget(b);
     }
@@ -160,94 +161,149 @@ void CCmtViewDlg::Reload(int row, const CCommentTexts& texts, int commentId)
     Load();
 }
 
-void CCmtViewDlg::ReadStored()
-{
-    m_stored = CStored();
-    CProjectCommentSet set(m_db.Connection());
-    QString reason;
-    if (CCommentRecord::Open(m_db, set, m_commentId, reason) > 0) {
-        m_stored.found = true;
-        m_stored.projId = set.IsNull(CCommentRecord::kProjID) ? -1 : set.m_ProjID;
-        m_stored.empId = set.IsNull(CCommentRecord::kEmpID) ? -1 : set.m_EmpID;
-        m_stored.companyId = set.IsNull(CCommentRecord::kCompanyID) ? -1 : set.m_CompanyID;
-        m_stored.objectTypeId = set.IsNull(CCommentRecord::kObjectTypeID) ? -1 : set.m_ObjectTypeID;
-        m_stored.objectId = set.IsNull(CCommentRecord::kObjectID) ? -1 : set.m_ObjectID;
-        m_stored.comment = set.m_ProjectComment;
-        m_stored.details = set.m_FullDetails;
-    } else {
-        // Gone meanwhile: the texts of the list are all there is.
-        m_stored.projId = m_db.GetProjIdByName(m_texts.Project);
-        m_stored.companyId = m_db.GetCompanyIdByName(m_texts.Company);
-        m_stored.comment = m_texts.Comment;
-        m_stored.details = m_texts.Details;
-    }
-    m_db.CloseRecordSet(&set, true);
-}
-
 void CCmtViewDlg::Load()
 {
     m_userName = HasApp() ? theApp().GetDefaultUserName() : CProfile::DefUserName();
-    ReadStored();
-    // Every combo is filled for this row, so an update writes what it shows.
-    FillCombos();
-    m_reference->setText(m_texts.Reference);
-    m_comment->SetRTF(m_stored.comment);
-    m_shownComment = m_comment->toPlainText();
-    m_details->SetRTF(m_stored.details);
-    m_shownDetails = m_details->toPlainText();
-    m_entered->setText(m_texts.Entered);
-    m_actioned->setText(m_texts.Actioned);
-    m_priority->setCurrentIndex(PriorityIndex(m_texts.Priority) - 1);
+    // The row as stored now, every field from it: an update writes only what
+    // the user changes of that, and only while the row still holds it.
+    QString reason;
+    const bool read =
+        m_db.ReadRowImage(CCommentRecord::Like(m_commentId), m_asRead, false, &reason);
+    if (!read) {
+        // Without the row as stored nothing can be written: told, and shown as listed.
+        m_asRead = CRowImage();
+        ShowMessageBox(
+            FailureMessage(QStringLiteral("Comment # %1 could not be read.").arg(m_commentId),
+                           kE_CommandError, reason),
+            kMbOk | kMbIconError);
+    }
+    m_update->setEnabled(read);
+    const CRowImage& row = m_asRead;
+    const bool found = row.IsValid();
+    // Gone meanwhile: the texts of the list are all there is.
+    const int projId =
+        found ? row.Int(QStringLiteral("ProjID")) : m_db.GetProjIdByName(m_texts.Project);
+    const int objectType = row.Int(QStringLiteral("ObjectTypeID"));
+    const int taskId =
+        objectType == 2 || objectType == -1 ? row.Int(QStringLiteral("ObjectID")) : -1;
+    FillCombos(projId, found ? row.Int(QStringLiteral("EmpID")) : -1,
+               found ? row.Int(QStringLiteral("CompanyID"))
+                     : m_db.GetCompanyIdByName(m_texts.Company),
+               taskId, found ? row.Text(QStringLiteral("CommentType")) : m_texts.Status,
+               found ? row.Text(QStringLiteral("ContactName")) : m_texts.ContactName);
+    m_reference->setText(found ? row.Text(QStringLiteral("Reference")) : m_texts.Reference);
+    m_comment->SetRTF(found ? row.Text(QStringLiteral("ProjectComment")) : m_texts.Comment);
+    m_details->SetRTF(found ? row.Text(QStringLiteral("FullDetails")) : m_texts.Details);
+    const QString actioned =
+        found ? CCommentColumns::FormatDate(row.Date(QStringLiteral("ActionDate")), false)
+              : m_texts.Actioned;
+    m_entered->setText(
+        found ? CCommentColumns::FormatDate(row.Date(QStringLiteral("CommentDate")), true)
+              : m_texts.Entered);
+    m_actioned->setText(actioned);
+    // A NULL priority shows as medium, as the list's "None" does.
+    m_priority->setCurrentIndex((found ? qBound(1, row.Int(QStringLiteral("Priority"), 2), 3)
+                                       : PriorityIndex(m_texts.Priority)) -
+                                1);
     setWindowTitle(QStringLiteral("Edit comment # %1").arg(m_commentId));
-    m_done->setEnabled(m_texts.Actioned.isEmpty());
+    m_done->setEnabled(read && actioned.isEmpty());
+    m_loaded = Fields();
     UpdateButtons();
 }
 
-void CCmtViewDlg::FillCombos()
+void CCmtViewDlg::FillCombos(int projId, int empId, int companyId, int taskId,
+                             const QString& status, const QString& contact)
 {
     CComboItems projects(m_project);
-    m_db.FillProjectCombo(projects, m_db.GetEmpIdByName(m_userName), m_texts.Project, false);
+    const QString projName = projId >= 0 ? m_db.GetProjNameById(projId) : QString();
+    m_db.FillProjectCombo(projects, m_db.GetEmpIdByName(m_userName), projName, false);
     // A comment on a project the user is not on keeps its project.
-    if (m_stored.projId >= 0 && !SelectData(m_project, m_stored.projId)) {
-        m_project->addItem(m_texts.Project, qint64(m_stored.projId));
+    if (projId >= 0 && !SelectData(m_project, projId)) {
+        m_project->addItem(projName.isEmpty() ? m_texts.Project : projName, qint64(projId));
         m_project->setCurrentIndex(m_project->count() - 1);
     }
 
     CComboItems users(m_user);
-    m_db.FillEmployeeCombo(users, m_texts.User, -1, QStringLiteral("All"));
-    if (m_stored.empId > 0 && !SelectData(m_user, m_stored.empId)) {
-        m_user->addItem(m_texts.User, qint64(m_stored.empId));
+    const QString empName = empId > 0 ? m_db.GetEmpFullNameById(empId) : QString();
+    m_db.FillEmployeeCombo(users, empName, -1, QStringLiteral("All"));
+    if (empId > 0 && !SelectData(m_user, empId)) {
+        m_user->addItem(empName.isEmpty() ? m_texts.User : empName, qint64(empId));
         m_user->setCurrentIndex(m_user->count() - 1);
     }
 
     CComboItems statuses(m_status);
-    const int position = m_db.FillCommentTypes(statuses, m_texts.Status, false);
+    const int position = m_db.FillCommentTypes(statuses, status, false);
     if (position > 0) {
         m_status->setCurrentIndex(position - 1);
-    } else if (!m_texts.Status.isEmpty()) {
+    } else if (!status.isEmpty()) {
         // A type the lookup no longer has stays the comment's type.
-        m_status->addItem(m_texts.Status, qint64(m_status->count() + 1));
+        m_status->addItem(status, qint64(m_status->count() + 1));
         m_status->setCurrentIndex(m_status->count() - 1);
     } else {
         m_status->setCurrentIndex(m_status->count() > 0 ? 0 : -1);
     }
 
     CComboItems companies(m_company);
-    int companyId = m_stored.companyId;
-    m_db.GetProjectCompany(companies, companyId, -1);
+    int company = companyId;
+    m_db.GetProjectCompany(companies, company, -1);
 
     CComboItems contacts(m_contact);
-    if (m_db.FillCompanyContacts(contacts, m_stored.companyId, m_texts.ContactName) < 0)
-        m_contact->setEditText(m_texts.ContactName);
+    if (m_db.FillCompanyContacts(contacts, companyId, contact) < 0)
+        m_contact->setEditText(contact);
 
     m_task->clear();
     CComboItems tasks(m_task);
     int selected = -1;
-    if (m_stored.projId >= 0)
-        m_db.FillTaskCombo(tasks, selected, m_stored.projId, false);
+    if (projId >= 0)
+        m_db.FillTaskCombo(tasks, selected, projId, false);
     m_task->setCurrentIndex(-1);
-    if (m_stored.objectTypeId == 2 || m_stored.objectTypeId == -1)
-        SelectData(m_task, m_stored.objectId);
+    SelectData(m_task, taskId);
+}
+
+CCmtViewDlg::CFields CCmtViewDlg::Fields() const
+{
+    const auto chosen = [](const QComboBox* combo) {
+        return combo->currentIndex() >= 0 ? combo->currentData().toInt() : -1;
+    };
+    CFields f;
+    f.projId = chosen(m_project);
+    f.empId = chosen(m_user);
+    f.companyId = chosen(m_company);
+    f.taskId = chosen(m_task);
+    f.priority = m_priority->currentIndex() + 1;
+    f.status = m_status->currentIndex() >= 0 ? m_status->currentText() : QString();
+    f.contact = m_contact->currentText();
+    f.reference = m_reference->text();
+    f.comment = m_comment->toPlainText();
+    f.details = m_details->toPlainText();
+    return f;
+}
+
+void CCmtViewDlg::KeepEdits(const CFields& loaded, const CFields& edited)
+{
+    // The project and the company first: their lists of tasks and contacts follow them.
+    if (edited.projId != loaded.projId && SelectData(m_project, edited.projId))
+        OnSelChangeProject();
+    if (edited.companyId != loaded.companyId && SelectData(m_company, edited.companyId))
+        OnSelChangeCompany();
+    if (edited.taskId != loaded.taskId) {
+        m_task->setCurrentIndex(-1);
+        SelectData(m_task, edited.taskId);
+    }
+    if (edited.empId != loaded.empId)
+        SelectData(m_user, edited.empId);
+    if (edited.priority != loaded.priority)
+        m_priority->setCurrentIndex(edited.priority - 1);
+    if (edited.status != loaded.status)
+        m_status->setCurrentIndex(m_status->findText(edited.status));
+    if (edited.contact != loaded.contact)
+        m_contact->setEditText(edited.contact);
+    if (edited.reference != loaded.reference)
+        m_reference->setText(edited.reference);
+    if (edited.comment != loaded.comment)
+        m_comment->setPlainText(edited.comment);
+    if (edited.details != loaded.details)
+        m_details->setPlainText(edited.details);
 }
 
 int CCmtViewDlg::PriorityIndex(const QString& text)
@@ -330,18 +386,6 @@ void CCmtViewDlg::OnSelChangeProject()
 // ---- Writing
 // -----------------------------------------------------------------------------------------
 
-bool CCmtViewDlg::OpenForWrite(CProjectCommentSet& set, const QString& notDone)
-{
-    const int found = CCommentRecord::OpenForWrite(m_db, set, m_commentId, notDone);
-    if (found < 0)
-        return false;
-    if (found == 0) {
-        RowGone();
-        return false;
-    }
-    return true;
-}
-
 void CCmtViewDlg::RowGone()
 {
     ShowMessageBox(QStringLiteral("Comment # %1 does not exist anymore - another user may have "
@@ -352,12 +396,38 @@ void CCmtViewDlg::RowGone()
         m_owner->RefreshComments();
 }
 
-bool CCmtViewDlg::WriteRow(CProjectCommentSet& set, const QString& notDone)
+bool CCmtViewDlg::Write(const CRowImage& changes, const QString& notDone)
 {
-    if (set.Update())
-        return true;
-    CCommentRecord::TellNotWritten(notDone, set);
-    return false;
+    if (!m_asRead.IsValid()) {
+        // Not there when loaded: there is nothing the write could be checked against.
+        RowGone();
+        return false;
+    }
+    const CActionFailureText failure(notDone);
+    QString reason;
+    const CRowState state = m_db.UpdateRowAsRead(m_asRead, changes, reason);
+    const CFields loaded = m_loaded;
+    const CFields edited = Fields();
+    switch (state) {
+    case CRowState::Holds:
+        // Shown as stored now, which is what the user made of it.
+        Load();
+        break;
+    case CRowState::Changed:
+        TellChangedSinceOpened(QStringLiteral("Comment # %1").arg(m_commentId));
+        Load();
+        KeepEdits(loaded, edited);
+        break;
+    case CRowState::Gone:
+        RowGone();
+        return false;
+    case CRowState::Failed:
+        ShowMessageBox(FailureMessage(notDone, kE_CommandError, reason), kMbOk | kMbIconError);
+        return false;
+    }
+    if (m_owner)
+        m_owner->RefreshComments();
+    return state == CRowState::Holds;
 }
 
 void CCmtViewDlg::OnOK()
@@ -367,115 +437,69 @@ void CCmtViewDlg::OnOK()
         ShowMessageBox(QStringLiteral("You need to select a status"), kMbOk | kMbIconWarning);
         return;
     }
-    QString comment = m_comment->toPlainText();
-    QString details = m_details->toPlainText();
-    QString contact = m_contact->currentText();
-    QString reference = m_reference->text();
-    const bool commentEdited = Edited(m_comment, m_shownComment);
-    const bool detailsEdited = Edited(m_details, m_shownDetails);
+    CFields now = Fields();
+    const CFields& was = m_loaded;
     // Texts left as they were need no room: they are not written.
     const auto width = [](bool edited, const char* column) {
         return edited ? CProjectCommentSet::Width(column) : 0;
     };
-    if (!FitToColumns(
-            {{QStringLiteral("The comment"), &comment, width(commentEdited, "ProjectComment"),
-              [this](const QString& t) { m_comment->setPlainText(t); }},
-             {QStringLiteral("The full details"), &details, width(detailsEdited, "FullDetails"),
-              [this](const QString& t) { m_details->setPlainText(t); }},
-             {QStringLiteral("The contact"), &contact,
-              width(contact != m_texts.ContactName, "ContactName"),
-              [this](const QString& t) { m_contact->setEditText(t); }},
-             {QStringLiteral("The reference"), &reference,
-              width(reference != m_texts.Reference, "Reference"),
-              [this](const QString& t) { m_reference->setText(t); }}}))
+    if (!FitToColumns({{QStringLiteral("The comment"), &now.comment,
+                        width(now.comment != was.comment, "ProjectComment"),
+                        [this](const QString& t) { m_comment->setPlainText(t); }},
+                       {QStringLiteral("The full details"), &now.details,
+                        width(now.details != was.details, "FullDetails"),
+                        [this](const QString& t) { m_details->setPlainText(t); }},
+                       {QStringLiteral("The contact"), &now.contact,
+                        width(now.contact != was.contact, "ContactName"),
+                        [this](const QString& t) { m_contact->setEditText(t); }},
+                       {QStringLiteral("The reference"), &now.reference,
+                        width(now.reference != was.reference, "Reference"),
+                        [this](const QString& t) { m_reference->setText(t); }}}))
         return;
-    const QString notDone = QStringLiteral("Comment # %1 was not updated.").arg(m_commentId);
-    const CActionFailureText failure(notDone);
-    CProjectCommentSet set(m_db.Connection());
-    if (!OpenForWrite(set, notDone))
-        return;
-    using R = CCommentRecord;
-    R::WriteOnly(set,
-                 {R::kContactName, R::kReference, R::kPriority, R::kCommentType, R::kCompanyID});
-    if (m_project->currentIndex() >= 0) {
-        set.SetIncluded(R::kProjID, true);
-        R::SetInt(set, R::kProjID, m_project->currentData().toInt());
-    }
+    // Only what the user changed is written; the rest stays as stored
+    // (texts stored as RTF too).
+    CRowImage changes(m_asRead.Table(), m_asRead.KeyColumn(), m_asRead.Key());
+    const auto id = [](int value) { return value < 0 ? QVariant() : QVariant(value); };
+    if (now.projId != was.projId && now.projId >= 0)
+        changes.Set(QStringLiteral("ProjID"), now.projId);
     // "All" is no employee: the comment keeps its own.
-    const int empId = m_user->currentIndex() >= 0 ? m_user->currentData().toInt() : -1;
-    if (empId > 0) {
-        set.SetIncluded(R::kEmpID, true);
-        R::SetInt(set, R::kEmpID, empId);
+    if (now.empId != was.empId && now.empId > 0)
+        changes.Set(QStringLiteral("EmpID"), now.empId);
+    // No company is the own company, when one is set up with an id.
+    if (now.companyId != was.companyId || m_asRead.Int(QStringLiteral("CompanyID")) == -1) {
+        int companyId = now.companyId;
+        QString name;
+        if (companyId < 0 && (!m_db.GetSetupCompany(companyId, name) || companyId < 0))
+            companyId = -1;
+        if (companyId != m_asRead.Int(QStringLiteral("CompanyID")))
+            changes.Set(QStringLiteral("CompanyID"), id(companyId));
     }
-    set.m_ContactName = contact;
-    set.m_Reference = reference;
-    set.m_Priority = m_priority->currentIndex() + 1;
-    set.m_CommentType = m_status->currentText();
-    for (int c : {R::kContactName, R::kReference, R::kPriority, R::kCommentType})
-        set.Descriptor(c).status = adFldOK;
-    const int taskId = m_task->currentIndex() >= 0 ? m_task->currentData().toInt() : -1;
-    const int storedType = set.IsNull(R::kObjectTypeID) ? -1 : set.m_ObjectTypeID;
-    if (taskId >= 0) {
-        set.SetIncluded(R::kObjectTypeID, true);
-        set.SetIncluded(R::kObjectID, true);
-        R::SetInt(set, R::kObjectTypeID, 2);
-        R::SetInt(set, R::kObjectID, taskId);
-    } else if (storedType == 2 || storedType == -1) {
+    if (now.taskId != was.taskId) {
         // No task: no assignment. Links of other kinds are left as they are.
-        set.SetIncluded(R::kObjectTypeID, true);
-        set.SetIncluded(R::kObjectID, true);
-        R::SetNull(set, R::kObjectTypeID);
-        R::SetNull(set, R::kObjectID);
+        const int storedType = m_asRead.Int(QStringLiteral("ObjectTypeID"));
+        if (now.taskId >= 0 || storedType == 2 || storedType == -1) {
+            changes.Set(QStringLiteral("ObjectTypeID"), now.taskId >= 0 ? QVariant(2) : QVariant());
+            changes.Set(QStringLiteral("ObjectID"), id(now.taskId));
+        }
     }
-    R::SetInt(set, R::kCompanyID,
-              m_company->currentIndex() >= 0 ? m_company->currentData().toInt() : -1);
-    R::GiveOwnCompanyWhenNone(m_db, set);
-    // Texts the user did not touch stay as stored (also when stored as RTF).
-    if (commentEdited) {
-        set.SetIncluded(R::kProjectComment, true);
-        set.m_ProjectComment = comment;
-        set.Descriptor(R::kProjectComment).status = adFldOK;
-    }
-    if (detailsEdited) {
-        set.SetIncluded(R::kFullDetails, true);
-        set.m_FullDetails = details;
-        set.Descriptor(R::kFullDetails).status = adFldOK;
-    }
-    const bool written = WriteRow(set, notDone);
-    m_db.CloseRecordSet(&set, true);
-    if (written) {
-        m_shownComment = m_comment->toPlainText();
-        m_shownDetails = m_details->toPlainText();
-    }
-    if (m_owner)
-        m_owner->RefreshComments();
-}
-
-bool CCmtViewDlg::Edited(const CRichTextCtrl* field, const QString& loaded) const
-{
-    return field->toPlainText() != loaded;
+    const auto change = [&changes](bool changed, const char* column, const QVariant& value) {
+        if (changed)
+            changes.Set(QLatin1String(column), value);
+    };
+    change(now.priority != was.priority, "Priority", now.priority);
+    change(now.status != was.status, "CommentType", now.status);
+    change(now.contact != was.contact, "ContactName", now.contact);
+    change(now.reference != was.reference, "Reference", now.reference);
+    change(now.comment != was.comment, "ProjectComment", now.comment);
+    change(now.details != was.details, "FullDetails", now.details);
+    Write(changes, QStringLiteral("Comment # %1 was not updated.").arg(m_commentId));
 }
 
 void CCmtViewDlg::OnDone()
 {
-    const QString notDone = QStringLiteral("Comment # %1 was not marked done.").arg(m_commentId);
-    const CActionFailureText failure(notDone);
-    CProjectCommentSet set(m_db.Connection());
-    if (!OpenForWrite(set, notDone))
-        return;
-    const CDateTime now = CDateTime::CurrentDateTime();
-    CCommentRecord::WriteOnly(set, {CCommentRecord::kActionDate});
-    set.m_ActionDate = now;
-    set.Descriptor(CCommentRecord::kActionDate).status = adFldOK;
-    const bool written = WriteRow(set, notDone);
-    m_db.CloseRecordSet(&set, true);
-    if (written) {
-        m_texts.Actioned = CCommentColumns::FormatDate(now, false);
-        m_actioned->setText(m_texts.Actioned);
-        m_done->setEnabled(false);
-    }
-    if (m_owner)
-        m_owner->RefreshComments();
+    CRowImage changes(m_asRead.Table(), m_asRead.KeyColumn(), m_asRead.Key());
+    changes.Set(QStringLiteral("ActionDate"), QVariant::fromValue(CDateTime::CurrentDateTime()));
+    Write(changes, QStringLiteral("Comment # %1 was not marked done.").arg(m_commentId));
 }
 
 void CCmtViewDlg::OnCancel()

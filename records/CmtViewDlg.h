@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/RowImage.h"
 #include "records/CommentRow.h"
 #include "ui/DialogBase.h"
 #include "ui/TipButton.h"
@@ -62,31 +63,35 @@ protected:
     void OnCancel() override;
 
 private:
-    // The stored row as it is now; what a row that is gone keeps is unknown.
-    struct CStored {
-        bool found = false;
+    // What the dialog shows of the comment, as it loaded it or as the user
+    // left it: the fields an update writes when they changed.
+    struct CFields {
         int projId = -1;
         int empId = -1;
         int companyId = -1;
-        int objectTypeId = -1;
-        int objectId = -1;
+        int taskId = -1;
+        int priority = 2;
+        QString status;
+        QString contact;
+        QString reference;
         QString comment;
         QString details;
     };
-    // Whether the user changed a text field since it was loaded.
-    bool Edited(const CRichTextCtrl* field, const QString& loaded) const;
+    CFields Fields() const;
+    // After a load, the fields the user had changed (edited against loaded)
+    // show what the user made of them again.
+    void KeepEdits(const CFields& loaded, const CFields& edited);
 
     void BuildControls();
     void Load();
-    void ReadStored();
-    void FillCombos();
+    void FillCombos(int projId, int empId, int companyId, int taskId, const QString& status,
+                    const QString& contact);
     void UpdateButtons();
     void OnSelChangeCompany();
     void OnSelChangeProject();
-    // Opens the row for a write; false (after saying what was not done and
-    // why) when it cannot.
-    bool OpenForWrite(CProjectCommentSet& set, const QString& notDone);
-    bool WriteRow(CProjectCommentSet& set, const QString& notDone);
+    // The write of the columns the user changed, guarded: true when written;
+    // otherwise the user has been told and the dialog shows the row as stored.
+    bool Write(const CRowImage& changes, const QString& notDone);
     void RowGone();
 
     ICommentListOwner* m_owner;
@@ -94,11 +99,10 @@ private:
     int m_row;
     CCommentTexts m_texts;
     int m_commentId;
-    CStored m_stored;
+    // The row as read when loaded (invalid when it was not there).
+    CRowImage m_asRead;
+    CFields m_loaded;
     QString m_userName;
-    // The two texts as the fields showed them when loaded.
-    QString m_shownComment;
-    QString m_shownDetails;
 
     QLabel* m_entered = nullptr;
     QLabel* m_actioned = nullptr;
@@ -115,5 +119,6 @@ private:
     CTipButton* m_previous = nullptr;
     CTipButton* m_next = nullptr;
     QPushButton* m_done = nullptr;
+    QPushButton* m_update = nullptr;
     CRichTextMenu* m_textMenu = nullptr;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/RowImage.h"
+
 #include "records/CommentFilter.h"
 #include "records/CommentListOwner.h"
 #include "records/CommentRow.h"
@@ -123,6 +125,15 @@ private:
     void OnTreeSelChanged();
     void OnSetDone();
     void OnDeleteTask();
+    // The comment's row as stored now (asRead), when the list still shows it
+    // as it is stored; otherwise the user is told why nothing was `done`
+    // ("deleted"), the list is read again, and false.
+    bool ReadAsListed(const CCommentRow& listed, const QString& notDone, const QString& done,
+                      CRowImage& asRead);
+    // A guarded write of the list's comment has ended: told when it was
+    // refused, and the list read again with the row at `row` selected.
+    void AfterListWrite(CRowState state, int commentId, const QString& notDone, const QString& done,
+                        const QString& reason, int row);
     void OnAddTask();
     void OnSearch();
     bool RequestPending() const;

@@ -5,7 +5,6 @@
 #include "app/WindowCaption.h"
 #include "data/DBClass.h"
 #include "data/records/CommentSet.h"
-#include "data/records/ProjectCommentSet.h"
 #include "platform/Characters.h"
 #include "platform/MessageBox.h"
 #include "platform/UserAction.h"
@@ -13,6 +12,7 @@
 #include "records/CmtViewDlg.h"
 #include "records/CommentColumns.h"
 #include "records/CommentRecord.h"
+#include "records/RowWrite.h"
 #include "ui/Mnemonics.h"
 #include "ui/MyListCtrl.h"
 #include "ui/MyPopMenu.h"
@@ -338,33 +338,85 @@ void CCommentDlg::OnListFocus(int row)
 
 // ---- Done, delete, add and view ----------------------------------------------------------------
 
+bool CCommentDlg::ReadAsListed(const CCommentRow& listed, const QString& notDone,
+                               const QString& done, CRowImage& asRead)
+{
+    const int commentId = listed.CommentID;
+    QString reason;
+    // The row first, then the list's own reading of it: a change between the
+    // two shows in the second.
+    CRowState state = CRowState::Failed;
+    if (m_db.ReadRowImage(CCommentRecord::Like(commentId), asRead, false, &reason))
+        state = asRead.IsValid() ? CRowState::Holds : CRowState::Gone;
+    if (state == CRowState::Holds) {
+        CCommentSet set(m_db.Connection());
+        set.Recordset()->SetQuiet(true);
+        set.Recordset()->SetFilter(QStringLiteral("[CommentID] = ?"), {commentId});
+        if (!m_db.OpenRecordSet(&set)) {
+            reason = set.Recordset()->ErrorText();
+            state = CRowState::Failed;
+        } else if (set.Recordset()->IsEOF()) {
+            state = CRowState::Gone;
+        } else if (!(CCommentRow::FromSet(set, m_db) == listed)) {
+            state = CRowState::Changed;
+        }
+        m_db.CloseRecordSet(&set, true);
+    }
+    if (state == CRowState::Holds)
+        return true;
+    AfterListWrite(state, commentId, notDone, done, reason, List()->GetFirstSelected());
+    return false;
+}
+
+void CCommentDlg::AfterListWrite(CRowState state, int commentId, const QString& notDone,
+                                 const QString& done, const QString& reason, int row)
+{
+    switch (state) {
+    case CRowState::Holds:
+        break;
+    case CRowState::Changed:
+        TellChangedSinceListed(QStringLiteral("Comment # %1").arg(commentId), done);
+        break;
+    case CRowState::Gone:
+        ShowMessageBox(QStringLiteral("Comment # %1 does not exist anymore - another user may "
+                                      "have deleted it")
+                           .arg(commentId),
+                       kMbOk | kMbIconWarning);
+        break;
+    case CRowState::Failed:
+        ShowMessageBox(FailureMessage(notDone, kE_CommandError, reason), kMbOk | kMbIconError);
+        return;
+    }
+    DoUpdateCommentData(m_nodeText, true);
+    if (CommentRowCount() > 0)
+        List()->SelectItem(qMin(row, CommentRowCount() - 1));
+}
+
 void CCommentDlg::OnSetDone()
 {
-    const CCommentRow* comment = RowAt(List()->GetFirstSelected());
+    const int row = List()->GetFirstSelected();
+    const CCommentRow* comment = RowAt(row);
     if (!comment)
         return;
     const int commentId = comment->CommentID;
     const QString notDone = QStringLiteral("Comment # %1 was not marked done.").arg(commentId);
     const CActionFailureText failure(notDone);
-    CProjectCommentSet set(m_db.Connection());
-    const int found = CCommentRecord::OpenForWrite(m_db, set, commentId, notDone);
-    if (found < 0)
+    const QString done = QStringLiteral("marked done");
+    CRowImage asRead;
+    if (!ReadAsListed(*comment, notDone, done, asRead))
         return;
-    if (found > 0) {
-        CCommentRecord::WriteOnly(set, {CCommentRecord::kCommentType, CCommentRecord::kCompanyID});
-        set.m_CommentType = QStringLiteral("Done");
-        set.Descriptor(CCommentRecord::kCommentType).status = adFldOK;
-        CCommentRecord::GiveOwnCompanyWhenNone(m_db, set);
-        if (!set.Update()) {
-            CCommentRecord::TellNotWritten(notDone, set);
-            m_db.CloseRecordSet(&set, true);
-            return;
-        }
+    CRowImage changes(asRead.Table(), asRead.KeyColumn(), asRead.Key());
+    changes.Set(QStringLiteral("CommentType"), QStringLiteral("Done"));
+    // A comment without a company gets the own company, when one is set up with an id.
+    if (asRead.Int(QStringLiteral("CompanyID")) == -1) {
+        int companyId = -1;
+        QString name;
+        if (m_db.GetSetupCompany(companyId, name) && companyId >= 0)
+            changes.Set(QStringLiteral("CompanyID"), companyId);
     }
-    m_db.CloseRecordSet(&set, true);
-    const int row = List()->GetFirstSelected();
-    DoUpdateCommentData(m_nodeText, true);
-    List()->SelectItem(qMin(row, CommentRowCount() - 1));
+    QString reason;
+    AfterListWrite(m_db.UpdateRowAsRead(asRead, changes, reason), commentId, notDone, done, reason,
+                   row);
 }
 
 void CCommentDlg::OnDeleteTask()
@@ -375,26 +427,26 @@ void CCommentDlg::OnDeleteTask()
     if (!comment)
         return;
     const int commentId = comment->CommentID;
-    if (ShowMessageBox(
-            QStringLiteral("Delete comment %1 \"%2\"?")
-                .arg(QString::number(commentId), LeftCharacters(comment->ProjectComment, 60)),
-            kMbYesNo | kMbIconQuestion) != kIdYes)
-        return;
     const QString notDone = QStringLiteral("Comment # %1 was not deleted.").arg(commentId);
     const CActionFailureText failure(notDone);
-    CProjectCommentSet set(m_db.Connection());
-    const int found = CCommentRecord::OpenForWrite(m_db, set, commentId, notDone);
-    if (found < 0)
+    const QString done = QStringLiteral("deleted");
+    const CCommentRow listed = *comment;
+    if (ShowMessageBox(
+            QStringLiteral("Delete comment %1 \"%2\"?")
+                .arg(QString::number(commentId), LeftCharacters(listed.ProjectComment, 60)),
+            kMbYesNo | kMbIconQuestion) != kIdYes)
         return;
-    // One statement in its own transaction; a failure is shown and changes nothing.
-    if (found > 0 && !set.Delete())
-        CCommentRecord::TellNotWritten(notDone, set);
-    m_db.CloseRecordSet(&set, true);
-    m_pendingFilter.Clear();
-    m_listFilter.Clear();
-    DoUpdateCommentData(m_nodeText, true);
-    if (CommentRowCount() > 0)
-        List()->SelectItem(qMin(row, CommentRowCount() - 1));
+    // The row deleted is the one the question quoted, as the list showed it.
+    CRowImage asRead;
+    if (!ReadAsListed(listed, notDone, done, asRead))
+        return;
+    QString reason;
+    const CRowState state = m_db.DeleteRowAsRead(asRead, reason);
+    if (state == CRowState::Holds) {
+        m_pendingFilter.Clear();
+        m_listFilter.Clear();
+    }
+    AfterListWrite(state, commentId, notDone, done, reason, row);
 }
 
 void CCommentDlg::OnAddTask()

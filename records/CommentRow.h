@@ -38,6 +38,7 @@ struct CCommentRow {
     static CCommentRow FromSet(const CCommentSet& set, CDBClass& db,
                                QHash<int, QString>* taskNames = nullptr);
     bool IsToDo() const;
+    bool operator==(const CCommentRow&) const = default;
 };
 // Texts and dates only: a list of 100,000 grows by moving its memory, not
 // each row.

@@ -6,6 +6,7 @@
 #include "records/ContactLinks.h"
 #include "records/ContactMessage.h"
 #include "records/DialogFields.h"
+#include "records/RowWrite.h"
 #include "ui/AppIcon.h"
 #include "ui/ComboItems.h"
 #include "ui/PlainLabel.h"
@@ -30,15 +31,15 @@ const CCompanyIds kCompanyIds = {CCompanyEditDlg::kIdName,     CCompanyEditDlg::
 
 } // namespace
 
-CCompanyEditDlg::CCompanyEditDlg(CDBClass& db, int companyId, const CCompanyValues& company,
-                                 QWidget* parent)
+CCompanyEditDlg::CCompanyEditDlg(CDBClass& db, const CRowImage& row, QWidget* parent)
     : CDialogBase(IDD, parent)
     , m_db(db)
-    , m_companyId(companyId)
-    , m_company(company)
-    , m_opened(company)
-    , m_nameAtOpening(company.CompanyName)
-    , m_storedComment(company.AddressComment)
+    , m_companyId(row.Key().toInt())
+    , m_asRead(row)
+    , m_company(CCompanyValues::From(row))
+    , m_opened(m_company)
+    , m_nameAtOpening(m_company.CompanyName)
+    , m_storedComment(m_company.AddressComment)
     , m_openingName(new CPlainLabel(this))
     , m_comment(new CRichTextCtrl(this))
     , m_types(new QListWidget(this))
@@ -91,16 +92,44 @@ bool CCompanyEditDlg::OnInitDialog()
     UpdateData(false);
     QStringList stored;
     m_db.GetCompanyBusinessTypes(m_companyId, stored);
-    QList<int> ids;
     for (const QString& id : std::as_const(stored))
-        ids << id.trimmed().toInt();
+        m_openedTypes << id.trimmed().toInt();
     QList<int> selected;
     CListItems items(m_types);
-    m_db.FillBusinessTypeList(items, ids, selected);
-    for (int row : std::as_const(selected))
-        if (QListWidgetItem* item = m_types->item(row))
-            item->setSelected(true);
+    m_db.FillBusinessTypeList(items, m_openedTypes, selected);
+    SelectTypes(m_openedTypes);
     Control<QLineEdit>(kIdName)->setFocus();
+    return true;
+}
+
+QList<int> CCompanyEditDlg::SelectedTypes() const
+{
+    QList<int> ids;
+    for (int row = 0; row < m_types->count(); ++row)
+        if (m_types->item(row)->isSelected())
+            ids << m_types->item(row)->data(Qt::UserRole).toInt();
+    return ids;
+}
+
+void CCompanyEditDlg::SelectTypes(const QList<int>& ids)
+{
+    for (int row = 0; row < m_types->count(); ++row)
+        m_types->item(row)->setSelected(
+            ids.contains(m_types->item(row)->data(Qt::UserRole).toInt()));
+}
+
+bool CCompanyEditDlg::ReadStored(CRowImage& row, QList<int>& types)
+{
+    QString reason;
+    QStringList stored;
+    if (!m_db.ReadRowImage(CCompanyValues::Like(m_companyId), row, false, &reason) ||
+        !m_db.GetCompanyBusinessTypes(m_companyId, stored)) {
+        ShowContactMessage(QStringLiteral("The company could not be read again."), reason);
+        return false;
+    }
+    types.clear();
+    for (const QString& id : std::as_const(stored))
+        types << id.trimmed().toInt();
     return true;
 }
 
@@ -138,14 +167,20 @@ void CCompanyEditDlg::OnOK()
     }
     if (!FitToColumns(CompanyTexts(*this, m_company, kCompanyIds, &m_opened)))
         return;
-    QList<int> types;
-    for (int row = 0; row < m_types->count(); ++row)
-        if (m_types->item(row)->isSelected())
-            types << m_types->item(row)->data(Qt::UserRole).toInt();
+    // The links as the user changed them, one by one.
+    const QList<int> selected = SelectedTypes();
+    QList<int> added;
+    QList<int> removed;
+    for (int id : selected)
+        if (!m_openedTypes.contains(id))
+            added << id;
+    for (int id : std::as_const(m_openedTypes))
+        if (!selected.contains(id))
+            removed << id;
     const QString notUpdated = QStringLiteral("The company was not updated.");
     const CActionFailureText failure(notUpdated);
     QString reason;
-    switch (m_db.UpdateCompany(m_companyId, m_company, types, reason)) {
+    switch (m_db.UpdateCompany(m_asRead, m_company, added, removed, reason)) {
     case ContactResult::Ok:
         m_nameAtOpening = m_company.CompanyName.trimmed();
         EndDialog(IDOK);
@@ -157,8 +192,51 @@ void CCompanyEditDlg::OnOK()
         ShowContactMessage(QStringLiteral("Company name already exists - these must be unique"));
         return;
     case ContactResult::NotFound:
+        // Nothing is written for a company that is not there; the window
+        // shows the companies as stored once the dialog closes.
         ShowContactMessage(LoadStringRes(IDS_NO_COMPANY_INFO));
+        m_refused = true;
         return;
+    case ContactResult::Changed: {
+        // Shown as stored now, with what the user changed kept.
+        TellChangedSinceOpened(m_nameAtOpening);
+        CRowImage row;
+        QList<int> types;
+        if (!ReadStored(row, types))
+            return;
+        if (!row.IsValid()) {
+            ShowContactMessage(LoadStringRes(IDS_NO_COMPANY_INFO));
+            m_refused = true;
+            return;
+        }
+        const CCompanyValues edited = m_company;
+        const CCompanyValues opened = m_opened;
+        m_asRead = row;
+        m_opened = CCompanyValues::From(row);
+        m_storedComment = m_opened.AddressComment;
+        m_company = m_opened;
+        const auto keep = [](QString& into, const QString& was, const QString& now) {
+            if (now != was)
+                into = now;
+        };
+        keep(m_company.CompanyName, opened.CompanyName, edited.CompanyName);
+        keep(m_company.AddressComment, opened.AddressComment, edited.AddressComment);
+        keep(m_company.Phone, opened.Phone, edited.Phone);
+        keep(m_company.Fax, opened.Fax, edited.Fax);
+        keep(m_company.WWWpage, opened.WWWpage, edited.WWWpage);
+        keep(m_company.Address1, opened.Address1, edited.Address1);
+        keep(m_company.Address2, opened.Address2, edited.Address2);
+        keep(m_company.Address3, opened.Address3, edited.Address3);
+        UpdateData(false);
+        m_openedTypes = types;
+        for (int id : std::as_const(added))
+            if (!types.contains(id))
+                types << id;
+        for (int id : std::as_const(removed))
+            types.removeAll(id);
+        SelectTypes(types);
+        return;
+    }
     default:
         ShowContactMessage(notUpdated, reason);
         return;

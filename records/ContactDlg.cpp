@@ -457,6 +457,7 @@ void CContactDlg::ClearCompany(const QString& name)
 {
     m_companyName = name;
     m_companyId = -1;
+    m_companyRow = CRowImage();
     m_web.clear();
     m_companyTextValue = name;
     m_companyText->setText(name.toHtmlEscaped());
@@ -526,47 +527,47 @@ void CContactDlg::FillPersonList()
         ClearPersonList();
         return;
     }
-    CCompanyDetailSet company(m_db.Connection());
-    company.Recordset()->SetQuiet(true);
-    company.Recordset()->SetFilter(QStringLiteral("[CompanyID] = ?"), {m_companyId});
-    if (!m_db.OpenRecordSet(&company)) {
-        notRead(company);
+    // The company as stored, whole: a delete asks whether it still holds it.
+    QString reason;
+    CRowImage row;
+    if (!m_db.ReadRowImage(CCompanyValues::Like(m_companyId), row, false, &reason)) {
+        ShowContactMessage(LoadStringRes(IDS_NO_COMPANY_INFO), reason);
+        if (m_listedCompanyId != m_companyId)
+            ClearPersonList();
         return;
     }
-    if (company.Recordset()->IsEOF()) {
+    if (!row.IsValid()) {
         // Gone meanwhile: the name alone.
-        m_db.CloseRecordSet(&company);
         ClearPersonList();
         ClearCompany(m_companyName);
         return;
     }
-    m_companyName = company.m_Company_Name;
-    m_web = company.m_WWWpage;
-    const QString address =
-        QStringList({company.m_Address1, company.m_Address2, company.m_Address3})
-            .join(QStringLiteral(", "));
+    m_companyRow = row;
+    const CCompanyValues company = CCompanyValues::From(row);
+    m_companyName = company.CompanyName;
+    m_web = company.WWWpage;
+    const QString address = QStringList({company.Address1, company.Address2, company.Address3})
+                                .join(QStringLiteral(", "));
     m_companyTextValue =
         QStringLiteral(" %1\n\tAddress: \t%2\n\tPhone:\t\t%3\n\tFax:\t\t%4\n\tWeb:\t\t%5\n")
-            .arg(company.m_Company_Name, address, company.m_Phone, company.m_Fax,
-                 company.m_WWWpage);
+            .arg(company.CompanyName, address, company.Phone, company.Fax, company.WWWpage);
     // Shown as a small form: the text's tabs line up in no proportional font.
     QString form = QStringLiteral("<b>%1</b><table cellspacing=\"0\" cellpadding=\"1\">")
-                       .arg(company.m_Company_Name.toHtmlEscaped());
+                       .arg(company.CompanyName.toHtmlEscaped());
     QStringList lines;
-    for (const QString& line : {company.m_Address1, company.m_Address2, company.m_Address3})
+    for (const QString& line : {company.Address1, company.Address2, company.Address3})
         if (!line.trimmed().isEmpty())
             lines << line;
     const std::pair<const char*, QString> rows[] = {{"Address:", lines.join(QStringLiteral(", "))},
-                                                    {"Phone:", company.m_Phone},
-                                                    {"Fax:", company.m_Fax},
-                                                    {"Web:", company.m_WWWpage}};
+                                                    {"Phone:", company.Phone},
+                                                    {"Fax:", company.Fax},
+                                                    {"Web:", company.WWWpage}};
     for (const auto& [label, value] : rows)
         form += QStringLiteral("<tr><td>%1&nbsp;&nbsp;</td><td>%2</td></tr>")
                     .arg(QLatin1String(label), value.toHtmlEscaped());
     m_companyText->setText(form + QStringLiteral("</table>"));
     // A comment kept as RTF shows its text.
-    m_addressComment->setText(ShownText(company.m_AddressComment));
-    m_db.CloseRecordSet(&company);
+    m_addressComment->setText(ShownText(company.AddressComment));
 
     CAddrPersonListSet persons(m_db.Connection());
     persons.Recordset()->SetQuiet(true);
@@ -579,19 +580,24 @@ void CContactDlg::FillPersonList()
     ClearPersonList();
     m_listedCompanyId = m_companyId;
     for (; !persons.Recordset()->IsEOF(); persons.MoveNext()) {
-        const QString byKey[kColumnCount] = {QString::number(persons.m_PersonID),
-                                             persons.m_FirstName,
-                                             persons.m_LastName,
-                                             persons.m_PeopleDDSPhone,
-                                             persons.m_PeopleMobilePhone,
-                                             persons.m_PeopleInternetID,
-                                             persons.m_PeopleFax};
+        const QStringList byKey = PersonCells(persons);
         QStringList cells;
         for (int key : std::as_const(m_columnKeys))
-            cells << byKey[key];
+            cells << byKey.value(key);
         List()->InsertRow(cells);
     }
     m_db.CloseRecordSet(&persons);
+}
+
+QStringList CContactDlg::PersonCells(const CAddrPersonListSet& persons)
+{
+    return {QString::number(persons.m_PersonID),
+            persons.m_FirstName,
+            persons.m_LastName,
+            persons.m_PeopleDDSPhone,
+            persons.m_PeopleMobilePhone,
+            persons.m_PeopleInternetID,
+            persons.m_PeopleFax};
 }
 
 void CContactDlg::OnListRowSelected(int) {}

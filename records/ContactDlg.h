@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/RowImage.h"
+
 #include "app/HubWindow.h"
 #include "ui/AcceleratorTable.h"
 #include "ui/KeyFilter.h"
@@ -7,6 +9,7 @@
 
 #include <QStringList>
 
+class CAddrPersonListSet;
 class CDBClass;
 class CDummyDlg;
 class QLabel;
@@ -150,6 +153,12 @@ private:
     void ToggleArrangement();
     void ManageBusinessTypes();
     void SelectPerson(int personId, int fallbackRow);
+    // The person's row as stored now (asRead), when it is still as the list
+    // showed it (`listed`: its cells by key, at `row`); otherwise the user is told why it was not
+    // deleted, the list is read again, and false.
+    bool PersonAsListed(const QStringList& listed, int row, CRowImage& asRead);
+    // A person's cells as the list shows them, by column key.
+    static QStringList PersonCells(const CAddrPersonListSet& persons);
 
     CDummyDlg* m_hub;
     CDBClass& m_db;
@@ -161,6 +170,8 @@ private:
     QString m_companyName;
     // The company's address as text; the window shows it as a form.
     QString m_companyTextValue;
+    // The company the panel shows, as read.
+    CRowImage m_companyRow;
     int m_companyId = -1;
     // The company whose persons the list shows (-1: none).
     int m_listedCompanyId = -1;

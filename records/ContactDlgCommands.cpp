@@ -4,7 +4,7 @@
 
 #include "app/DummyDlg.h"
 #include "data/DBClass.h"
-#include "data/records/CompanyDetailSet.h"
+#include "data/records/AddrPersonListSet.h"
 #include "platform/MessageBox.h"
 #include "platform/ProfileStore.h"
 #include "platform/UserAction.h"
@@ -15,6 +15,7 @@
 #include "records/ContactDetailsDlg.h"
 #include "records/ContactLinks.h"
 #include "records/ContactMessage.h"
+#include "records/RowWrite.h"
 #include "ui/MyListCtrl.h"
 #include "ui/MyTreeCtrl.h"
 #include "ui/ResourceIds.h"
@@ -25,6 +26,25 @@
 namespace {
 
 const QString kListKey = QStringLiteral("CDlgList");
+
+// The person as stored now, with the fields the user changed (edited
+// against opened) as the user left them.
+CPersonValues KeptEdits(const CPersonValues& stored, const CPersonValues& opened,
+                        const CPersonValues& edited)
+{
+    CPersonValues kept = stored;
+    const auto keep = [](QString& into, const QString& was, const QString& now) {
+        if (now != was)
+            into = now;
+    };
+    keep(kept.FirstName, opened.FirstName, edited.FirstName);
+    keep(kept.LastName, opened.LastName, edited.LastName);
+    keep(kept.Phone, opened.Phone, edited.Phone);
+    keep(kept.Mobile, opened.Mobile, edited.Mobile);
+    keep(kept.Email, opened.Email, edited.Email);
+    keep(kept.Fax, opened.Fax, edited.Fax);
+    return kept;
+}
 
 } // namespace
 
@@ -44,30 +64,21 @@ void CContactDlg::EditCompany()
     const int companyId = CurrentCompanyId();
     if (companyId <= 0)
         return;
-    CCompanyDetailSet set(m_db.Connection());
-    set.Recordset()->SetQuiet(true);
-    set.Recordset()->SetFilter(QStringLiteral("[CompanyID] = ?"), {companyId});
-    const bool opened = m_db.OpenRecordSet(&set);
-    if (!opened || set.Recordset()->IsEOF()) {
-        ShowContactMessage(LoadStringRes(IDS_NO_COMPANY_INFO), set.Recordset()->ErrorText());
-        if (opened)
+    // The dialog shows the company as stored now, and writes only while it holds that.
+    QString reason;
+    CRowImage row;
+    const bool read = m_db.ReadRowImage(CCompanyValues::Like(companyId), row, false, &reason);
+    if (!read || !row.IsValid()) {
+        ShowContactMessage(LoadStringRes(IDS_NO_COMPANY_INFO), reason);
+        if (read)
             Refresh(); // gone: the tree shows it no longer
         return;
     }
-    CCompanyValues company;
-    company.CompanyName = set.m_Company_Name;
-    company.AddressComment = set.m_AddressComment;
-    company.Phone = set.m_Phone;
-    company.Fax = set.m_Fax;
-    company.WWWpage = set.m_WWWpage;
-    company.Address1 = set.m_Address1;
-    company.Address2 = set.m_Address2;
-    company.Address3 = set.m_Address3;
-    m_db.CloseRecordSet(&set);
-
-    CCompanyEditDlg dialog(m_db, companyId, company, this);
-    if (dialog.DoModal() != IDOK)
+    CCompanyEditDlg dialog(m_db, row, this);
+    const int code = dialog.DoModal();
+    if (code != IDOK && !dialog.Refused())
         return;
+    // Written, or refused as gone or changed since: shown as stored.
     FillTree();
     SelectCompany(companyId);
     if (QTreeWidgetItem* item = Tree()->currentItem())
@@ -80,18 +91,36 @@ void CContactDlg::DeleteCompany()
     if (companyId <= 0)
         return;
     const QString name = Tree()->currentItem()->text(0);
-    if (ShowMessageBox(QStringLiteral("Do you really want to delete %1").arg(name),
-                       kMbYesNo | kMbIconQuestion) != kIdYes)
-        return;
     const QString notDeleted = QStringLiteral("%1 could not be deleted.").arg(name);
     const CActionFailureText failure(notDeleted);
+    // The company as the window shows it; read now when the panel shows another.
+    CRowImage asRead = companyId == m_companyId ? m_companyRow : CRowImage();
     QString reason;
-    switch (m_db.DeleteCompany(companyId, reason)) {
+    if (!asRead.IsValid() &&
+        !m_db.ReadRowImage(CCompanyValues::Like(companyId), asRead, false, &reason)) {
+        ShowContactMessage(notDeleted, reason);
+        return;
+    }
+    ContactResult result = ContactResult::Ok;
+    if (!asRead.IsValid())
+        result = ContactResult::NotFound;
+    else if (asRead.Text(QStringLiteral("CompanyName")) != name)
+        result = ContactResult::Changed; // the tree shows another name
+    else if (ShowMessageBox(QStringLiteral("Do you really want to delete %1").arg(name),
+                            kMbYesNo | kMbIconQuestion) != kIdYes)
+        return;
+    else
+        result = m_db.DeleteCompany(asRead, reason);
+    switch (result) {
     case ContactResult::Ok:
         break;
     case ContactResult::NotFound:
         ShowContactMessage(LoadStringRes(IDS_NO_COMPANY_INFO));
         break;
+    case ContactResult::Changed:
+        TellChangedSinceListed(name, QStringLiteral("deleted"));
+        Refresh();
+        return;
     case ContactResult::InUse:
         ShowContactMessage(QStringLiteral("%1 cannot be deleted: %2 name it.").arg(name, reason));
         return;
@@ -131,30 +160,71 @@ void CContactDlg::ViewPerson(int row, bool add)
         add = true;
     CPersonValues person;
     int personId = -1;
-    if (!add) {
-        personId = Cell(row, kColId).toInt();
-        person.FirstName = Cell(row, kColFirstName);
-        person.LastName = Cell(row, kColLastName);
-        person.Phone = Cell(row, kColPhone);
-        person.Mobile = Cell(row, kColMobile);
-        person.Email = Cell(row, kColEmail);
-        person.Fax = Cell(row, kColFax);
-    }
-    CContactDetailsDlg dialog(m_companyName, person, add, this);
-    if (dialog.DoModal() != IDOK)
-        return;
-    person = dialog.Person();
-    if (person.Phone.isEmpty())
-        person.Phone = QStringLiteral(" ");
+    CRowImage asRead;
+    bool gone = false;
     const QString notStored = add ? QStringLiteral("The contact person was not added.")
                                   : QStringLiteral("The contact person was not updated.");
     const CActionFailureText failure(notStored);
+    if (!add) {
+        personId = Cell(row, kColId).toInt();
+        // The dialog shows the person as stored now; one deleted meanwhile
+        // as the list showed it, to be added again.
+        QString reason;
+        if (!m_db.ReadRowImage(CPersonValues::Like(personId), asRead, false, &reason)) {
+            ShowContactMessage(notStored, reason);
+            return;
+        }
+        gone = !asRead.IsValid();
+        person = gone ? CPersonValues{Cell(row, kColFirstName), Cell(row, kColLastName),
+                                      Cell(row, kColPhone),     Cell(row, kColMobile),
+                                      Cell(row, kColEmail),     Cell(row, kColFax)}
+                      : CPersonValues::From(asRead);
+    }
+    ContactResult result = ContactResult::Ok;
     QString reason;
-    ContactResult result =
-        add ? ContactResult::NotFound : m_db.UpdatePerson(personId, person, reason);
-    // A person deleted meanwhile is stored again, so nothing typed is lost.
-    if (result == ContactResult::NotFound)
+    // The person as read: what the user's changes are changes of.
+    CPersonValues read = person;
+    for (;;) {
+        CContactDetailsDlg dialog(m_companyName, person, add, this);
+        if (dialog.DoModal() != IDOK)
+            break;
+        person = dialog.Person();
+        if (!add && !gone) {
+            // An emptied phone is a blank, as the table keeps it.
+            CPersonValues written = person;
+            if (written.Phone.isEmpty() && written.Phone != read.Phone)
+                written.Phone = QStringLiteral(" ");
+            result = m_db.UpdatePerson(asRead, written, reason);
+            if (result == ContactResult::Changed) {
+                // Shown again as stored now, with what the user changed.
+                TellChangedSinceOpened(QStringLiteral("%1 %2").arg(read.FirstName, read.LastName));
+                if (!m_db.ReadRowImage(CPersonValues::Like(personId), asRead, false, &reason)) {
+                    result = ContactResult::OpenFailed;
+                    break;
+                }
+                if (asRead.IsValid()) {
+                    const CPersonValues stored = CPersonValues::From(asRead);
+                    person = KeptEdits(stored, read, person);
+                    read = stored;
+                    continue;
+                }
+                result = ContactResult::NotFound;
+            }
+            if (result != ContactResult::NotFound)
+                break;
+            gone = true;
+        }
+        // A person deleted meanwhile is stored again, so that nothing typed
+        // is lost, and the user is told.
+        if (person.Phone.isEmpty())
+            person.Phone = QStringLiteral(" ");
         result = m_db.AddPerson(companyId, person, personId, reason);
+        if (gone && result == ContactResult::Ok)
+            ShowContactMessage(QStringLiteral("%1 %2 had been deleted by someone else; the "
+                                              "person is added again.")
+                                   .arg(person.FirstName, person.LastName));
+        break;
+    }
     switch (result) {
     case ContactResult::Ok:
         break;
@@ -181,23 +251,67 @@ void CContactDlg::SelectPerson(int personId, int fallbackRow)
         List()->SelectItem(row);
 }
 
+bool CContactDlg::PersonAsListed(const QStringList& listed, int row, CRowImage& asRead)
+{
+    const int personId = listed.value(kColId).toInt();
+    const QString name = listed.value(kColFirstName);
+    QString reason;
+    // The row first, then the list's own reading of it: a change between the
+    // two shows in the second.
+    bool read = m_db.ReadRowImage(CPersonValues::Like(personId), asRead, false, &reason);
+    bool same = read && asRead.IsValid();
+    if (same) {
+        CAddrPersonListSet persons(m_db.Connection());
+        persons.Recordset()->SetQuiet(true);
+        persons.Recordset()->SetFilter(QStringLiteral("[PersonID] = ?"), {personId});
+        read = m_db.OpenRecordSet(&persons);
+        if (!read)
+            reason = persons.Recordset()->ErrorText();
+        same = read && !persons.Recordset()->IsEOF();
+        for (int key = 0; same && key < kColumnCount; ++key)
+            same = PersonCells(persons).value(key) == listed.value(key);
+        m_db.CloseRecordSet(&persons);
+    }
+    if (same)
+        return true;
+    if (!read)
+        ShowContactMessage(QStringLiteral("%1 was not deleted.").arg(name), reason);
+    else if (!asRead.IsValid())
+        ShowContactMessage(QStringLiteral("Unable to Delete Entry"));
+    else
+        TellChangedSinceListed(name, QStringLiteral("deleted"));
+    FillPersonList();
+    SelectPerson(personId, row);
+    return false;
+}
+
 void CContactDlg::DeletePerson()
 {
     const int row = List()->GetFirstSelected();
     if (row < 0)
         return;
-    if (ShowMessageBox(
-            QStringLiteral("Do you really want to delete %1").arg(Cell(row, kColFirstName)),
-            kMbYesNo | kMbIconQuestion) != kIdYes)
-        return;
-    const QString notDeleted = QStringLiteral("%1 was not deleted.").arg(Cell(row, kColFirstName));
+    const QString name = Cell(row, kColFirstName);
+    QStringList listed;
+    for (int key = 0; key < kColumnCount; ++key)
+        listed << Cell(row, key);
+    const QString notDeleted = QStringLiteral("%1 was not deleted.").arg(name);
     const CActionFailureText failure(notDeleted);
+    if (ShowMessageBox(QStringLiteral("Do you really want to delete %1").arg(name),
+                       kMbYesNo | kMbIconQuestion) != kIdYes)
+        return;
+    // The row deleted is the one the question named, as the list showed it.
+    CRowImage asRead;
+    if (!PersonAsListed(listed, row, asRead))
+        return;
     QString reason;
-    switch (m_db.DeletePerson(Cell(row, kColId).toInt(), reason)) {
+    switch (m_db.DeletePerson(asRead, reason)) {
     case ContactResult::Ok:
         break;
     case ContactResult::NotFound:
         ShowContactMessage(QStringLiteral("Unable to Delete Entry"));
+        break;
+    case ContactResult::Changed:
+        TellChangedSinceListed(name, QStringLiteral("deleted"));
         break;
     default:
         ShowContactMessage(notDeleted, reason);

@@ -1,6 +1,7 @@
 #include "records/ProjectTasksDlg.h"
 
 #include "data/DBClass.h"
+#include "data/RowImage.h"
 #include "data/records/TaskSet.h"
 #include "platform/MessageBox.h"
 #include "records/OptionalDateEdit.h"
@@ -245,48 +246,87 @@ void CProjectTasksDlg::ResetControls()
 
 void CProjectTasksDlg::LoadTask(int projId, int taskId)
 {
-    CTaskSet set(m_db.Connection());
-    if (m_activeOnly)
-        set.Recordset()->SetFilter(QStringLiteral("[ProjID] = ? AND [TaskID] = ? AND [State] = ?"),
-                                   {projId, taskId, 2});
-    else
-        set.Recordset()->SetFilter(QStringLiteral("[ProjID] = ? AND [TaskID] = ?"),
-                                   {projId, taskId});
-    if (!m_db.OpenRecordSet(&set))
+    // The task as stored, whole: an update or delete goes on only while it
+    // still holds this.
+    CRowImage row;
+    QString reason;
+    if (!m_db.ReadRowImage(TaskLike(taskId), row, false, &reason)) {
+        // Nothing is written of a task not read.
+        m_asRead = CRowImage();
+        m_loadFailed = true;
+        ShowMessageBox(FailureMessage(QStringLiteral("Task %1 could not be read.").arg(m_taskName),
+                                      kE_CommandError, reason),
+                       kMbOk | kMbIconError);
         return;
+    }
     ResetControls();
-    if (!set.Recordset()->IsEOF()) {
+    m_asRead = CRowImage();
+    m_loadFailed = false;
+    if (row.IsValid() && row.Int(QStringLiteral("ProjID")) == projId &&
+        (!m_activeOnly || row.Int(QStringLiteral("State")) == kTaskStateActive)) {
+        m_asRead = row;
         if (m_workType->count() == 0) {
             CComboItems workTypes(m_workType);
             m_db.FillWorkTypeCombo(workTypes, -1);
             m_workType->insertItem(0, kNotAssigned, qint64(-1));
         }
-        SelectId(m_workType, set.IsNull(19) ? -1 : set.m_DefaultWorkTypeID, true);
+        SelectId(m_workType, row.Int(QStringLiteral("DefaultWorkTypeID")), true);
         if (m_order->count() == 0) {
             CComboItems orders(m_order);
             m_db.FillOrderCombo(orders, projId, -1);
             m_order->insertItem(0, kNotAssigned, qint64(-1));
         }
-        SelectId(m_order, set.IsNull(5) ? -1 : set.m_OrderID, false);
+        SelectId(m_order, row.Int(QStringLiteral("OrderID")), false);
         // A start of the zero date is no start; the other dates by their year.
-        const CDateTime start = set.m_EstStart;
+        const CDateTime start = row.Date(QStringLiteral("EstStart"));
         m_estStart->SetValue(
             start.IsValid() && start.Date() != CDateTime::ZeroDate() ? start : CDateTime());
-        m_estEnd->SetValue(ShownDate(set.m_EstFinish));
-        m_actStart->SetValue(ShownDate(set.m_ActStart));
-        m_actEnd->SetValue(ShownDate(set.m_ActFinish));
-        m_state->setText(set.m_State == 2 ? QStringLiteral("Active")
-                                          : QStringLiteral("Not Active"));
-        m_estHours->setText(QString::asprintf("%.2f", double(set.m_EstHours)));
-        m_actHours->setText(QString::asprintf("%.2f", double(set.m_ActHours)));
-        const double percent = set.IsNull(18) ? 0.0 : qMax(0.0, double(set.m_PercentComplete));
-        SetPercent(percent * 100.0, set.m_EstHours == 0);
-        m_details->SetRTF(set.m_Comment);
-        m_storedComment = set.m_Comment;
-        m_milestone = set.m_IsMilestone;
-        m_critical = set.m_IsCritical;
+        m_estEnd->SetValue(ShownDate(row.Date(QStringLiteral("EstFinish"))));
+        m_actStart->SetValue(ShownDate(row.Date(QStringLiteral("ActStart"))));
+        m_actEnd->SetValue(ShownDate(row.Date(QStringLiteral("ActFinish"))));
+        m_state->setText(row.Int(QStringLiteral("State")) == kTaskStateActive
+                             ? QStringLiteral("Active")
+                             : QStringLiteral("Not Active"));
+        const double estimated = row.Number(QStringLiteral("EstHours"));
+        m_estHours->setText(QString::asprintf("%.2f", estimated));
+        m_actHours->setText(QString::asprintf("%.2f", row.Number(QStringLiteral("ActHours"))));
+        const double percent = qMax(0.0, row.Number(QStringLiteral("PercentComplete")));
+        SetPercent(percent * 100.0, estimated == 0);
+        m_storedComment = row.Text(QStringLiteral("Comment"));
+        m_details->SetRTF(m_storedComment);
+        m_milestone = row.Int(QStringLiteral("IsMilestone"), 0) != 0;
+        m_critical = row.Int(QStringLiteral("IsCritical"), 0) != 0;
     }
-    m_db.CloseRecordSet(&set);
+    m_loaded = Fields();
+}
+
+CProjectTasksDlg::CFields CProjectTasksDlg::Fields() const
+{
+    return {m_task->currentText().trimmed(),
+            m_estStart->Value(),
+            m_estEnd->Value(),
+            m_estHours->text(),
+            ChosenId(m_workType),
+            ChosenId(m_order),
+            m_details->toPlainText()};
+}
+
+void CProjectTasksDlg::KeepEdits(const CFields& loaded, const CFields& edited)
+{
+    if (edited.name != loaded.name)
+        m_task->setEditText(edited.name);
+    if (edited.start != loaded.start)
+        m_estStart->SetValue(edited.start);
+    if (edited.end != loaded.end)
+        m_estEnd->SetValue(edited.end);
+    if (edited.hours != loaded.hours)
+        m_estHours->setText(edited.hours);
+    if (edited.workType != loaded.workType)
+        SelectId(m_workType, edited.workType, false);
+    if (edited.order != loaded.order)
+        SelectId(m_order, edited.order, false);
+    if (edited.details != loaded.details)
+        m_details->setPlainText(edited.details);
 }
 
 void CProjectTasksDlg::SetPercent(double percent, bool noEstimate)
@@ -322,9 +362,10 @@ void CProjectTasksDlg::SelectId(QComboBox* combo, int id, bool firstWhenMissing)
 
 void CProjectTasksDlg::UpdateButtons()
 {
-    // Nothing to write back while no task is current.
-    m_update->setEnabled(m_taskId >= 0);
-    m_delete->setEnabled(m_taskId >= 0);
+    // Nothing to write back while no task is current, or it could not be read.
+    const bool read = m_taskId >= 0 && (m_asRead.IsValid() || !m_loadFailed);
+    m_update->setEnabled(read);
+    m_delete->setEnabled(read);
 }
 
 // ---- Commands -------------------------------------------------------------------------------
@@ -377,6 +418,11 @@ void CProjectTasksDlg::OnActiveTasksOnly()
 {
     m_activeOnly = !m_activeOnly;
     m_activeCheck->setChecked(m_activeOnly);
+    ShowTasksAgain();
+}
+
+void CProjectTasksDlg::ShowTasksAgain()
+{
     FillTaskCombo();
     if (m_taskId >= 0)
         LoadTask(m_projId, m_taskId);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/DateTime.h"
+#include "data/RowImage.h"
 #include "ui/DialogBase.h"
 #include "ui/TipButton.h"
 
@@ -88,6 +89,8 @@ private:
     void LoadTask(int projId, int taskId);
     void ResetControls();
     void UpdateButtons();
+    // The task list read again, and its current task (or none) shown.
+    void ShowTasksAgain();
     // The hours text as a number; false (the user told) when it is none.
     bool ReadEstimatedHours(double& hours);
     // The name in the task combo; false (the user told) when it is blank or
@@ -104,6 +107,23 @@ private:
     static void SelectId(QComboBox* combo, int id, bool firstWhenMissing);
     void SetPercent(double percent, bool noEstimate);
     void AfterChange();
+    // What the dialog shows of the task that the user may change: as loaded,
+    // or as the user left it. An update writes those that changed.
+    struct CFields {
+        QString name;
+        CDateTime start;
+        CDateTime end;
+        QString hours;
+        int workType = -1;
+        int order = -1;
+        QString details;
+    };
+    CFields Fields() const;
+    // After a load, the fields the user had changed show as the user left them.
+    void KeepEdits(const CFields& loaded, const CFields& edited);
+    // Told that someone else changed the task since it was loaded; shown as
+    // stored now with what the user changed kept.
+    void ChangedElsewhere();
 
     CShowPrjDlg* m_owner;
     CDBClass& m_db;
@@ -118,6 +138,11 @@ private:
     bool m_critical = false;
     // The task's comment as stored: a rich text left unedited is kept.
     QString m_storedComment;
+    // The task as read when loaded (invalid when none is), and its fields.
+    CRowImage m_asRead;
+    CFields m_loaded;
+    // The task current could not be read: nothing is written of it.
+    bool m_loadFailed = false;
     // The estimated hours were typed or worked out by Auto since the task
     // was loaded: Add stores them rather than working them out.
     bool m_hoursChosen = false;

@@ -11,6 +11,7 @@
 #include "platform/UserAction.h"
 #include "records/CommentRecord.h"
 #include "records/OptionalDateEdit.h"
+#include "records/RowWrite.h"
 #include "records/ShowPrjDlg.h"
 #include "ui/RichTextCtrl.h"
 #include "ui/TextFit.h"
@@ -209,6 +210,17 @@ void CProjectTasksDlg::OnAddTask()
     ShowMessageBox(QStringLiteral("New Task %1 added").arg(name), kMbOk | kMbIconInformation);
 }
 
+void CProjectTasksDlg::ChangedElsewhere()
+{
+    TellChangedSinceOpened(QStringLiteral("Task %1").arg(m_taskName));
+    const CFields loaded = m_loaded;
+    const CFields edited = Fields();
+    LoadTask(m_projId, m_taskId);
+    if (m_asRead.IsValid())
+        KeepEdits(loaded, edited);
+    UpdateButtons();
+}
+
 void CProjectTasksDlg::OnUpdateTask()
 {
     if (m_taskId < 0)
@@ -219,48 +231,53 @@ void CProjectTasksDlg::OnUpdateTask()
     QString name;
     QString comment;
     double hours = 0;
+    const CFields now = Fields();
+    const CFields& was = m_loaded;
     if (!TypedTexts(name, comment) || !ReadEstimatedHours(hours) ||
-        !CheckTaskName(name, m_taskId, notUpdated))
+        (now.name != was.name && !CheckTaskName(name, m_taskId, notUpdated)))
         return;
-    CTaskSet set(m_db.Connection());
-    set.Recordset()->SetQuiet(true);
-    set.Recordset()->SetFilter(QStringLiteral("[TaskID] = ?"), {m_taskId});
-    if (!m_db.OpenRecordSet(&set) || set.Recordset()->IsEOF()) {
-        const QString reason = set.Recordset()->IsOpen() ? QStringLiteral("It no longer exists.")
-                                                         : set.Recordset()->ErrorText();
+    QString reason;
+    CRowState state = CRowState::Gone;
+    if (m_asRead.IsValid()) {
+        // Only what the user changed is written, only while the task holds
+        // what the dialog read.
+        CRowImage changes(m_asRead.Table(), m_asRead.KeyColumn(), m_asRead.Key());
+        const auto date = [](const CDateTime& d) {
+            return d.IsValid() ? QVariant::fromValue(d) : QVariant();
+        };
+        const auto id = [](int value) { return value < 0 ? QVariant() : QVariant(value); };
+        if (now.name != was.name)
+            changes.Set(QStringLiteral("Task"), name);
+        if (now.start != was.start)
+            changes.Set(QStringLiteral("EstStart"), date(now.start));
+        if (now.end != was.end)
+            changes.Set(QStringLiteral("EstFinish"), date(now.end));
+        if (now.hours != was.hours)
+            changes.Set(QStringLiteral("EstHours"), double(static_cast<float>(hours)));
+        if (now.workType != was.workType)
+            changes.Set(QStringLiteral("DefaultWorkTypeID"), id(now.workType));
+        if (now.order != was.order)
+            changes.Set(QStringLiteral("OrderID"), id(now.order));
+        if (now.details != was.details)
+            changes.Set(QStringLiteral("Comment"),
+                        comment.isEmpty() ? QStringLiteral(" ") : comment);
+        state = m_db.UpdateRowAsRead(m_asRead, changes, reason);
+    }
+    switch (state) {
+    case CRowState::Holds:
+        break;
+    case CRowState::Changed:
+        ChangedElsewhere();
+        return;
+    case CRowState::Gone:
+        reason = QStringLiteral("It no longer exists.");
+        [[fallthrough]];
+    case CRowState::Failed:
         ShowMessageBox(FailureMessage(notUpdated, kE_CommandError, reason), kMbOk | kMbIconError);
+        if (state == CRowState::Gone)
+            ShowTasksAgain();
         return;
     }
-    for (int c = 0; c < set.BoundColumnCount(); ++c)
-        set.SetIncluded(c, false);
-    for (int c : {kTask, kEstStart, kEstFinish, kEstHours, kIsMilestone, kIsCritical,
-                  kDefaultWorkTypeID, kOrderID, kComment, kFullDetails, kTaskOrder})
-        set.SetIncluded(c, true);
-    set.m_Task = name;
-    set.m_EstStart = m_estStart->Value();
-    set.m_EstFinish = m_estEnd->Value();
-    // A cleared date is written as none, not left as it was.
-    set.Descriptor(kEstStart).status = adFldOK;
-    set.Descriptor(kEstFinish).status = adFldOK;
-    set.m_EstHours = static_cast<float>(hours);
-    set.Descriptor(kEstHours).status = adFldOK;
-    set.m_IsMilestone = m_milestone;
-    set.m_IsCritical = m_critical;
-    SetId(set, kDefaultWorkTypeID, set.m_DefaultWorkTypeID, ChosenId(m_workType));
-    SetId(set, kOrderID, set.m_OrderID, ChosenId(m_order));
-    set.m_Comment = comment.isEmpty() ? QStringLiteral(" ") : comment;
-    set.Descriptor(kComment).status = adFldOK;
-    set.m_FullDetails = TrimRight(set.m_FullDetails);
-    if (set.m_TaskOrder.isEmpty()) {
-        set.m_TaskOrder = QStringLiteral(" ");
-        set.Descriptor(kTaskOrder).status = adFldOK;
-    }
-    if (!set.Recordset()->UpdateCurrRecord()) {
-        TellNotDone(notUpdated, set);
-        m_db.CloseRecordSet(&set);
-        return;
-    }
-    m_db.CloseRecordSet(&set);
     m_taskName = name;
     FillTaskCombo();
     LoadTask(m_projId, m_taskId);
@@ -282,10 +299,17 @@ void CProjectTasksDlg::OnDeleteTask()
     int timeSheets = 0;
     int comments = 0;
     QString reason;
-    switch (m_db.DeleteProjectTask(m_taskId, timeSheets, comments, reason)) {
+    // The task as the dialog showed it, and no other.
+    const TaskDeleteResult result =
+        m_asRead.IsValid() ? m_db.DeleteProjectTask(m_asRead, timeSheets, comments, reason)
+                           : TaskDeleteResult::NotFound;
+    switch (result) {
     case TaskDeleteResult::Ok:
     case TaskDeleteResult::NotFound:
         break;
+    case TaskDeleteResult::Changed:
+        ChangedElsewhere();
+        return;
     case TaskDeleteResult::InUse: {
         // Deleting it would leave those rows pointing at no task.
         const QString question =
@@ -297,7 +321,14 @@ void CProjectTasksDlg::OnDeleteTask()
             return;
         const QString notMarked = QStringLiteral("Task %1 was not marked Not Active.").arg(name);
         const CActionFailureText marking(notMarked);
-        if (!m_db.SetTaskState(m_taskId, kTaskStateNotActive, reason)) {
+        switch (m_db.SetTaskState(m_asRead, kTaskStateNotActive, reason)) {
+        case CRowState::Holds:
+        case CRowState::Gone:
+            break;
+        case CRowState::Changed:
+            ChangedElsewhere();
+            return;
+        case CRowState::Failed:
             ShowMessageBox(FailureMessage(notMarked, kE_CommandError, reason),
                            kMbOk | kMbIconError);
             return;
@@ -309,10 +340,6 @@ void CProjectTasksDlg::OnDeleteTask()
         return;
     }
     m_taskId = -1;
-    FillTaskCombo();
-    if (m_taskId >= 0)
-        LoadTask(m_projId, m_taskId);
-    else
-        ResetControls();
+    ShowTasksAgain();
     AfterChange();
 }

@@ -15,6 +15,8 @@ namespace {
 
 // Where a listed action keeps its text as stored.
 constexpr int kStoredRole = Qt::UserRole + 1;
+// The ChgActionID of an action as read; none for one the user added.
+constexpr int kActionIdRole = Qt::UserRole + 2;
 
 } // namespace
 
@@ -80,17 +82,46 @@ bool CTabCRViewItems::OnPageCommand(int id)
     return m_textMenu->OnCommand(id) || CTabPage::OnPageCommand(id);
 }
 
-void CTabCRViewItems::Load(const QString& item, const QStringList& actions)
+void CTabCRViewItems::Load(const QString& item, const QList<CChgReqAction>& actions)
 {
     m_item->SetRTF(item);
     m_loadedItem = m_item->toPlainText();
     m_action->clear();
     m_actions->clear();
+    m_loadedActions.clear();
     // An action kept as RTF shows its text and is written back as stored.
-    for (const QString& action : actions) {
-        auto* row = new QListWidgetItem(ShownText(action), m_actions);
-        row->setData(kStoredRole, action);
+    for (const CChgReqAction& action : actions) {
+        auto* row = new QListWidgetItem(ShownText(action.Comment), m_actions);
+        row->setData(kStoredRole, action.Comment);
+        row->setData(kActionIdRole, action.ChgActionID);
+        m_loadedActions << action.ChgActionID;
     }
+}
+
+CChgReqActionEdits CTabCRViewItems::Edits() const
+{
+    CChgReqActionEdits edits;
+    for (int row = 0; row < m_actions->count(); ++row) {
+        const QListWidgetItem* action = m_actions->item(row);
+        const QVariant id = action->data(kActionIdRole);
+        if (id.isValid())
+            edits.kept << id.toInt();
+        else
+            edits.added << action->text();
+    }
+    for (int id : m_loadedActions)
+        if (!edits.kept.contains(id))
+            edits.removed << id;
+    return edits;
+}
+
+void CTabCRViewItems::KeepEdits(const CChgReqActionEdits& edits)
+{
+    for (int row = m_actions->count() - 1; row >= 0; --row)
+        if (edits.removed.contains(m_actions->item(row)->data(kActionIdRole).toInt()))
+            delete m_actions->item(row);
+    for (const QString& text : edits.added)
+        m_actions->addItem(text);
 }
 
 QString CTabCRViewItems::Item() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/ChgReqTypes.h"
+
 #include "ui/TabPage.h"
 
 #include <QStringList>
@@ -24,12 +26,17 @@ public:
     };
     CTabCRViewItems(ITipButtonOwner* buttons, QWidget* parent = nullptr);
 
-    void Load(const QString& item, const QStringList& actions);
+    // The item and the actions as read (each known by its ChgActionID).
+    void Load(const QString& item, const QList<CChgReqAction>& actions);
     QString Item() const;
     // Whether the item differs from the text loaded.
     bool ItemEdited() const;
     void ClearItem();
     QStringList Actions() const;
+    // What the user did to the actions loaded: kept, removed, added.
+    CChgReqActionEdits Edits() const;
+    // After a load, the user's own removals and additions again.
+    void KeepEdits(const CChgReqActionEdits& edits);
     void AddAction();
     void RemoveAction();
     CRichTextCtrl* ActionField() const { return m_action; }
@@ -47,4 +54,5 @@ private:
     CTipButton* m_remove = nullptr;
     CRichTextMenu* m_textMenu = nullptr;
     QString m_loadedItem;
+    QList<int> m_loadedActions;
 };

@@ -42,6 +42,14 @@ void CTabCRViewStatus::Load(int statusId, bool completed, const CDateTime& compl
     m_status->setEnabled(!completed);
 }
 
+void CTabCRViewStatus::Show(int statusId, bool completed, const QDate& date)
+{
+    Select(statusId);
+    m_completed->setChecked(completed);
+    m_date->setDate(date);
+    m_status->setEnabled(!completed);
+}
+
 void CTabCRViewStatus::Select(int statusId)
 {
     m_status->setCurrentIndex(m_status->findData(QVariant(qint64(statusId))));

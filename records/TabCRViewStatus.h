@@ -20,6 +20,8 @@ public:
     // The statuses of change requests (read once), the request's selected.
     // The date is the completion date of a completed request, else today.
     void Load(int statusId, bool completed, const CDateTime& completedDate);
+    // Shows a status, completion and date as the user left them.
+    void Show(int statusId, bool completed, const QDate& date);
     // The selected status; the one loaded when none is selected.
     int StatusId() const;
     bool Completed() const;

@@ -71,7 +71,11 @@ bool CTabCRViewTeam::ChangeTeam()
     CChgRstTeamDlg dialog(m_chgReqId, m_db, this);
     const bool changed = dialog.DoModal() == IDOK;
     m_gone = dialog.RequestGone();
-    if (changed)
+    // The team as stored now: the user's choices and what others did meanwhile.
+    QList<int> team;
+    if (changed && m_db.FillChgReqTeamIds(m_chgReqId, team))
+        Load(m_chgReqId, team);
+    else if (changed)
         Show(dialog.TeamNames());
     return changed;
 }

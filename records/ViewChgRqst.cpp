@@ -10,6 +10,7 @@
 #include "records/ChgRstAddDlg.h"
 #include "records/ChgRstItemsPage.h"
 #include "records/CommentColumns.h"
+#include "records/RowWrite.h"
 #include "records/TabCRViewFullD.h"
 #include "records/TabCRViewItems.h"
 #include "records/TabCRViewStatus.h"
@@ -182,14 +183,61 @@ void CViewChgRqst::Load()
     m_reference->setText(m_record.Reference);
     m_dateCreated->setText(CCommentColumns::FormatDate(m_record.DateCreated, true));
     m_priority->setCurrentIndex(qBound(1, m_record.Priority, 3) - 1);
-    QStringList actions;
-    for (const CChgReqAction& action : std::as_const(m_record.Actions))
-        actions << action.Comment;
-    m_items->Load(m_record.Item, actions);
+    m_items->Load(m_record.Item, m_record.Actions);
     m_details->Load(m_record.FullDetail);
     m_status->Load(m_record.StatusID, m_record.IsCompleted(), m_record.DateCompleted);
     m_team->Load(m_chgReqId, m_record.Team);
+    m_loaded = Values();
     UpdateButtons();
+}
+
+CChgReqUpdate CViewChgRqst::Values() const
+{
+    CChgReqUpdate values;
+    values.Reference = m_reference->text();
+    values.Contact = m_contact->currentText();
+    values.Item = m_items->Item();
+    values.FullDetail = m_details->Details();
+    QString team;
+    for (const QString& name : m_team->Names()) {
+        const QString next = team.isEmpty() ? name : team + QLatin1Char(',') + name;
+        if (next.size() > kTeamListLength)
+            break;
+        team = next;
+    }
+    values.TeamList = team;
+    const int status = m_status->StatusId();
+    // A completion date for a completed request and for the dated status;
+    // a completed action's status is the request's completed status.
+    if (m_status->Completed() || status == kChgReqStatusDated)
+        values.DateCompleted = CDateTime(m_status->Date());
+    values.StatusID = status == kChgActionCompleted ? kChgReqStatusCompleted : status;
+    values.Priority = m_priority->currentIndex() + 1;
+    values.ProjID = m_project->currentIndex() >= 0 ? m_project->currentData().toInt() : -1;
+    values.EmpID = m_authority->currentIndex() >= 0 ? m_authority->currentData().toInt() : -1;
+    return values;
+}
+
+void CViewChgRqst::KeepEdits(const CChgReqUpdate& loaded, const CChgReqUpdate& edited,
+                             const CChgReqActionEdits& actions, bool completed, const QDate& date)
+{
+    if (edited.ProjID != loaded.ProjID)
+        SelectData(m_project, edited.ProjID);
+    if (edited.EmpID != loaded.EmpID)
+        SelectData(m_authority, edited.EmpID);
+    if (edited.Contact != loaded.Contact)
+        m_contact->setEditText(edited.Contact);
+    if (edited.Reference != loaded.Reference)
+        m_reference->setText(edited.Reference);
+    if (edited.Priority != loaded.Priority)
+        m_priority->setCurrentIndex(edited.Priority - 1);
+    if (edited.Item != loaded.Item)
+        m_items->ItemField()->setPlainText(edited.Item);
+    if (edited.FullDetail != loaded.FullDetail)
+        m_details->Field()->setPlainText(edited.FullDetail);
+    if (edited.StatusID != loaded.StatusID || edited.DateCompleted != loaded.DateCompleted)
+        m_status->Show(edited.StatusID, completed, date);
+    m_items->KeepEdits(actions);
 }
 
 void CViewChgRqst::FillCombos()
@@ -323,15 +371,7 @@ bool CViewChgRqst::UpdateCRData()
         RequestGone();
         return false;
     }
-    CChgReqUpdate values;
-    values.Reference = m_reference->text();
-    values.Contact = m_contact->currentText();
-    values.writeReference = values.Reference != m_record.Reference;
-    values.writeContact = values.Contact != m_record.Contact;
-    values.writeItem = m_items->ItemEdited();
-    values.Item = m_items->Item();
-    values.writeDetails = m_details->Edited();
-    values.FullDetail = m_details->Details();
+    CChgReqUpdate values = Values();
     // What a column cannot hold is cut where the user sees it, and the user
     // is told; texts left as they were are not written.
     const auto width = [](bool written, const char* column) {
@@ -339,34 +379,20 @@ bool CViewChgRqst::UpdateCRData()
     };
     if (!FitToColumns(
             {{QStringLiteral("The reference"), &values.Reference,
-              width(values.writeReference, "Reference"),
+              width(values.Reference != m_loaded.Reference, "Reference"),
               [this](const QString& t) { m_reference->setText(t); }},
-             {QStringLiteral("The contact"), &values.Contact, width(values.writeContact, "Contact"),
+             {QStringLiteral("The contact"), &values.Contact,
+              width(values.Contact != m_loaded.Contact, "Contact"),
               [this](const QString& t) { m_contact->setEditText(t); }},
-             {QStringLiteral("The item"), &values.Item, width(values.writeItem, "Item"),
+             {QStringLiteral("The item"), &values.Item, width(values.Item != m_loaded.Item, "Item"),
               [this](const QString& t) { m_items->ItemField()->setPlainText(t); }},
              {QStringLiteral("The full details"), &values.FullDetail,
-              width(values.writeDetails, "FullDetail"),
+              width(values.FullDetail != m_loaded.FullDetail, "FullDetail"),
               [this](const QString& t) { m_details->Field()->setPlainText(t); }}}))
         return false;
-    QString team;
-    for (const QString& name : m_team->Names()) {
-        const QString next = team.isEmpty() ? name : team + QLatin1Char(',') + name;
-        if (next.size() > kTeamListLength)
-            break;
-        team = next;
-    }
-    values.TeamList = team;
-    const int status = m_status->StatusId();
+    const CChgReqActionEdits actions = m_items->Edits();
     const bool completed = m_status->Completed();
-    // A completion date for a completed request and for the dated status;
-    // a completed action's status is the request's completed status.
-    if (completed || status == kChgReqStatusDated)
-        values.DateCompleted = CDateTime(m_status->Date());
-    values.StatusID = status == kChgActionCompleted ? kChgReqStatusCompleted : status;
-    values.Priority = m_priority->currentIndex() + 1;
-    values.ProjID = m_project->currentIndex() >= 0 ? m_project->currentData().toInt() : -1;
-    values.EmpID = m_authority->currentIndex() >= 0 ? m_authority->currentData().toInt() : -1;
+    const QDate date = m_status->Date();
 
     const QString notUpdated =
         QStringLiteral("Change request # %1 was not updated.").arg(m_chgReqId);
@@ -375,7 +401,7 @@ bool CViewChgRqst::UpdateCRData()
     ChgReqResult result;
     {
         CWaitCursor wait;
-        result = m_db.UpdateChangeRequest(m_chgReqId, values, m_items->Actions(), reason);
+        result = m_db.UpdateChangeRequest(m_record.AsRead, m_loaded, values, actions, reason);
     }
     switch (result) {
     case ChgReqResult::Ok:
@@ -386,6 +412,15 @@ bool CViewChgRqst::UpdateCRData()
         m_update->setEnabled(false);
         RequestGone();
         break;
+    case ChgReqResult::Changed: {
+        // Shown as stored now, with what the user changed kept.
+        TellChangedSinceOpened(QStringLiteral("Change request # %1").arg(m_chgReqId));
+        const CChgReqUpdate loaded = m_loaded;
+        Load();
+        if (m_found)
+            KeepEdits(loaded, values, actions, completed, date);
+        break;
+    }
     default:
         // Nothing was written; the dialog keeps what the user entered.
         ShowMessageBox(FailureMessage(notUpdated, kE_CommandError, reason), kMbOk | kMbIconError);

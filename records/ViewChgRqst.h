@@ -81,6 +81,12 @@ private:
     void UpdateButtons();
     void Step(int id);
     void RequestGone();
+    // The fields as the dialog shows them now.
+    CChgReqUpdate Values() const;
+    // After a load, the fields the user had changed (loaded to edited) and
+    // the actions the user removed and added show as the user left them.
+    void KeepEdits(const CChgReqUpdate& loaded, const CChgReqUpdate& edited,
+                   const CChgReqActionEdits& actions, bool completed, const QDate& date);
 
     IChgRqstListOwner* m_owner;
     CDBClass& m_db;
@@ -88,6 +94,8 @@ private:
     int m_row;
     int m_chgReqId;
     CChgReqRecord m_record;
+    // The fields as loaded: an update writes those the user changed.
+    CChgReqUpdate m_loaded;
     bool m_found = false;
     bool m_updated = false;
 

@@ -32,6 +32,40 @@ protected:
         u.DateCompleted = completed;
         return u;
     }
+    CChgReqRecord Read(int id)
+    {
+        CChgReqRecord record;
+        QString reason;
+        EXPECT_EQ(m_db.ReadChangeRequest(id, record, reason), ChgReqResult::Ok)
+            << reason.toStdString();
+        return record;
+    }
+    // The fields as the edit dialog loads them.
+    static CChgReqUpdate Loaded(const CChgReqRecord& r)
+    {
+        CChgReqUpdate u;
+        u.ProjID = r.ProjID;
+        u.EmpID = r.EmpID;
+        u.Contact = r.Contact;
+        u.Reference = r.Reference;
+        u.Item = r.Item;
+        u.FullDetail = r.FullDetail;
+        u.TeamList = r.TeamList;
+        u.StatusID = r.StatusID;
+        u.Priority = r.Priority;
+        u.DateCompleted = r.IsCompleted() ? r.DateCompleted : CDateTime();
+        return u;
+    }
+    // The actions listed keeping those of these texts, with texts added.
+    static CChgReqActionEdits Edits(const CChgReqRecord& r, const QStringList& kept,
+                                    const QStringList& added = {})
+    {
+        CChgReqActionEdits edits;
+        for (const CChgReqAction& action : r.Actions)
+            (kept.contains(action.Comment) ? edits.kept : edits.removed) << action.ChgActionID;
+        edits.added = added;
+        return edits;
+    }
 };
 
 } // namespace
@@ -127,9 +161,11 @@ TEST_P(DBClassChangeRequestsTest, UpdateKeepsTheActionsStillListedAndFollowsTheS
     QString reason;
     // Completed: the date at midnight, actions completed too.
     const CDateTime done(QDate(2026, 3, 9));
+    CChgReqRecord r = Read(id);
     ASSERT_EQ(m_db.UpdateChangeRequest(
-                  id, Update(7, done),
-                  {QStringLiteral("Booked 2h: it's done"), QStringLiteral("New one")}, reason),
+                  r.AsRead, Loaded(r), Update(7, done),
+                  Edits(r, {QStringLiteral("Booked 2h: it's done")}, {QStringLiteral("New one")}),
+                  reason),
               ChgReqResult::Ok)
         << reason.toStdString();
     EXPECT_EQ(Stored(id, QStringLiteral("StatusID")), QStringLiteral("7"));
@@ -151,14 +187,23 @@ TEST_P(DBClassChangeRequestsTest, UpdateKeepsTheActionsStillListedAndFollowsTheS
                          QStringLiteral("ChgActionID"), fromTimeSheet),
               done.ToIsoText());
 
-    // Reopened: no date; the texts untouched when not to be written.
+    // Read before that update, the request holds no longer: nothing is written.
+    EXPECT_EQ(m_db.UpdateChangeRequest(r.AsRead, Loaded(r), Update(1), Edits(r, {}), reason),
+              ChgReqResult::Changed);
+    EXPECT_EQ(Stored(id, QStringLiteral("StatusID")), QStringLiteral("7"));
+
+    // Reopened: no date; a text the user left as loaded is not written.
+    r = Read(id);
+    Exec(QStringLiteral("UPDATE tblChgReq SET Item = 'Item by another' WHERE ChgReqID = ?"), {id});
+    r.Item = QStringLiteral("Item by another");
+    r.AsRead.Set(QStringLiteral("Item"), r.Item);
     CChgReqUpdate reopen = Update(6);
-    reopen.writeItem = false;
-    reopen.Item = QStringLiteral("not this");
-    ASSERT_EQ(m_db.UpdateChangeRequest(id, reopen, {QStringLiteral("New one")}, reason),
+    reopen.Item = r.Item;
+    ASSERT_EQ(m_db.UpdateChangeRequest(r.AsRead, Loaded(r), reopen,
+                                       Edits(r, {QStringLiteral("New one")}), reason),
               ChgReqResult::Ok);
+    EXPECT_EQ(Stored(id, QStringLiteral("Item")), QStringLiteral("Item by another"));
     EXPECT_EQ(Stored(id, QStringLiteral("DateCompleted")), QStringLiteral("NULL"));
-    EXPECT_EQ(Stored(id, QStringLiteral("Item")), QStringLiteral("Changed item"));
     EXPECT_EQ(Actions(id), QStringList({QStringLiteral("New one|6|2|0|")}));
     const CQueryResult open =
         Query(QStringLiteral("SELECT DateComplete FROM tblChgReqAction WHERE ChgReqID = ?"), {id});
@@ -167,7 +212,9 @@ TEST_P(DBClassChangeRequestsTest, UpdateKeepsTheActionsStillListedAndFollowsTheS
     // No actions listed: none left. Over-long texts are cut where a character ends.
     CChgReqUpdate longer = Update(4, done);
     longer.Reference = QString(49, QLatin1Char('x')) + QStringLiteral("☕☕");
-    ASSERT_EQ(m_db.UpdateChangeRequest(id, longer, {}, reason), ChgReqResult::Ok);
+    r = Read(id);
+    ASSERT_EQ(m_db.UpdateChangeRequest(r.AsRead, Loaded(r), longer, Edits(r, {}), reason),
+              ChgReqResult::Ok);
     EXPECT_TRUE(Actions(id).isEmpty());
     EXPECT_EQ(Stored(id, QStringLiteral("Reference")),
               QString(49, QLatin1Char('x')) + QStringLiteral("☕"));
@@ -179,25 +226,30 @@ TEST_P(DBClassChangeRequestsTest, AFailedActionWriteLeavesTheRequestAsItWas)
     AddAction(id, QStringLiteral("Old"));
     Refuse(QStringLiteral("INSERT"), QStringLiteral("tblChgReqAction"));
     QString reason;
-    EXPECT_EQ(m_db.UpdateChangeRequest(id, Update(7, Day(9)), {QStringLiteral("New")}, reason),
+    const CChgReqRecord r = Read(id);
+    EXPECT_EQ(m_db.UpdateChangeRequest(r.AsRead, Loaded(r), Update(7, Day(9)),
+                                       Edits(r, {QStringLiteral("Old")}, {QStringLiteral("New")}),
+                                       reason),
               ChgReqResult::WriteFailed);
     EXPECT_EQ(Stored(id, QStringLiteral("StatusID")), QStringLiteral("1"));
     EXPECT_EQ(Stored(id, QStringLiteral("Item")), QStringLiteral("Item"));
     EXPECT_EQ(Actions(id), QStringList({QStringLiteral("Old|6|2|5|v1.2")}));
 
     // A request deleted elsewhere is told, and nothing is written for it.
-    EXPECT_EQ(m_db.UpdateChangeRequest(id + 50, Update(1), {}, reason), ChgReqResult::NotFound);
-    EXPECT_EQ(m_db.ReplaceChgReqTeam(id + 50, {kAnn}, reason), ChgReqResult::NotFound);
+    EXPECT_EQ(m_db.UpdateChangeRequest(CChgReqRecord::Like(id + 50), CChgReqUpdate(), Update(1), {},
+                                       reason),
+              ChgReqResult::NotFound);
+    EXPECT_EQ(m_db.ChangeChgReqTeam(id + 50, {kAnn}, {}, reason), ChgReqResult::NotFound);
     EXPECT_EQ(Count(QStringLiteral("tblChgReqTeam")), 0);
 }
 
-TEST_P(DBClassChangeRequestsTest, ReplacingTheTeamKeepsTheMembersWhoStay)
+TEST_P(DBClassChangeRequestsTest, TheTeamChangesByTheMembersWhoJoinAndLeave)
 {
     CRequest r;
     r.team = {kAnn, kDan};
     const int id = AddRequest(r);
     QString reason;
-    ASSERT_EQ(m_db.ReplaceChgReqTeam(id, {kDan, kBob}, reason), ChgReqResult::Ok);
+    ASSERT_EQ(m_db.ChangeChgReqTeam(id, {kBob, kDan}, {kAnn}, reason), ChgReqResult::Ok);
     EXPECT_EQ(Team(id), QList<int>({kBob, kDan}));
     const CQueryResult comment =
         Query(QStringLiteral("SELECT Comment FROM tblChgReqTeam WHERE ChgReqID = ? AND EmpID = ?"),
@@ -206,8 +258,10 @@ TEST_P(DBClassChangeRequestsTest, ReplacingTheTeamKeepsTheMembersWhoStay)
     QList<int> ids;
     ASSERT_TRUE(m_db.FillChgReqTeamIds(id, ids));
     EXPECT_EQ(ids, QList<int>({kBob, kDan}));
-    ASSERT_EQ(m_db.ReplaceChgReqTeam(id, {}, reason), ChgReqResult::Ok);
-    EXPECT_TRUE(Team(id).isEmpty());
+    // A member someone else put in meanwhile stays.
+    Exec(QStringLiteral("INSERT INTO tblChgReqTeam (ChgReqID, EmpID) VALUES (?, ?)"), {id, kCleo});
+    ASSERT_EQ(m_db.ChangeChgReqTeam(id, {}, {kBob, kDan}, reason), ChgReqResult::Ok);
+    EXPECT_EQ(Team(id), QList<int>({kCleo}));
 }
 
 TEST_P(DBClassChangeRequestsTest, DeleteTakesTeamAndActionsAlongOrNothing)
@@ -221,20 +275,21 @@ TEST_P(DBClassChangeRequestsTest, DeleteTakesTeamAndActionsAlongOrNothing)
 
     Refuse(QStringLiteral("DELETE"), QStringLiteral("tblChgReq"));
     QString reason;
-    EXPECT_EQ(m_db.DeleteChangeRequest(id, reason), ChgReqResult::WriteFailed);
+    const CRowImage asRead = RowOf(m_db, CChgReqRecord::Like(id));
+    EXPECT_EQ(m_db.DeleteChangeRequest(asRead, reason), ChgReqResult::WriteFailed);
     EXPECT_EQ(Team(id).size(), 2);
     EXPECT_EQ(Actions(id).size(), 1);
     for (const QString& sql : std::as_const(m_cleanup))
         Exec(sql);
     m_cleanup.clear();
 
-    ASSERT_EQ(m_db.DeleteChangeRequest(id, reason), ChgReqResult::Ok) << reason.toStdString();
+    ASSERT_EQ(m_db.DeleteChangeRequest(asRead, reason), ChgReqResult::Ok) << reason.toStdString();
     EXPECT_EQ(Stored(id, QStringLiteral("Item")), QStringLiteral("(no row)"));
     EXPECT_TRUE(Team(id).isEmpty());
     EXPECT_TRUE(Actions(id).isEmpty());
     EXPECT_EQ(Team(other).size(), 2);
     EXPECT_EQ(Actions(other).size(), 1);
-    EXPECT_EQ(m_db.DeleteChangeRequest(id, reason), ChgReqResult::NotFound);
+    EXPECT_EQ(m_db.DeleteChangeRequest(asRead, reason), ChgReqResult::NotFound);
 }
 
 KELVANE_INSTANTIATE_BACKENDS(DBClassChangeRequestsTest);

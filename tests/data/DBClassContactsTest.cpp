@@ -140,7 +140,8 @@ TEST_P(DBClassContactsTest, EditingRewritesFieldsAndLinksAndStopsForAVanishedCom
 
     CCompanyValues values = Company(QStringLiteral("KIWI steel"));
     values.Phone = QStringLiteral("04 555 0199");
-    ASSERT_EQ(m_db.UpdateCompany(id, values, {supplier, partner, supplier}, reason),
+    const CRowImage asRead = CompanyRow(id);
+    ASSERT_EQ(m_db.UpdateCompany(asRead, values, {supplier, partner, supplier}, {customer}, reason),
               ContactResult::Ok)
         << reason.toStdString();
     EXPECT_EQ(Query(QStringLiteral("SELECT CompanyName, Phone FROM tblAddrCompany WHERE "
@@ -153,16 +154,25 @@ TEST_P(DBClassContactsTest, EditingRewritesFieldsAndLinksAndStopsForAVanishedCom
     EXPECT_EQ(Links(other), QList<int>({customer}));
 
     // Another company's name, in any case, is taken.
-    EXPECT_EQ(m_db.UpdateCompany(id, Company(QStringLiteral("tui GLASS")), {}, reason),
-              ContactResult::Exists);
+    EXPECT_EQ(
+        m_db.UpdateCompany(CompanyRow(id), Company(QStringLiteral("tui GLASS")), {}, {}, reason),
+        ContactResult::Exists);
     EXPECT_EQ(Links(id), QList<int>({supplier, partner}));
-    // No type at all leaves no link.
-    ASSERT_EQ(m_db.UpdateCompany(id, values, {}, reason), ContactResult::Ok);
+    // The row as read before the first update holds no longer: nothing is written.
+    EXPECT_EQ(
+        m_db.UpdateCompany(asRead, Company(QStringLiteral("Kiwi Steel")), {customer}, {}, reason),
+        ContactResult::Changed);
+    EXPECT_EQ(Links(id), QList<int>({supplier, partner}));
+    // Every type taken away leaves no link.
+    ASSERT_EQ(m_db.UpdateCompany(CompanyRow(id), values, {}, {supplier, partner}, reason),
+              ContactResult::Ok);
     EXPECT_TRUE(Links(id).isEmpty());
 
+    const CRowImage otherRow = CompanyRow(other);
     Exec(QStringLiteral("DELETE FROM tblAddrCompany WHERE CompanyID = ?"), {other});
-    EXPECT_EQ(m_db.UpdateCompany(other, Company(QStringLiteral("Tui Glass")), {partner}, reason),
-              ContactResult::NotFound);
+    EXPECT_EQ(
+        m_db.UpdateCompany(otherRow, Company(QStringLiteral("Tui Glass")), {partner}, {}, reason),
+        ContactResult::NotFound);
     EXPECT_EQ(Links(other), QList<int>({customer})); // untouched: nothing was written
 }
 
@@ -178,15 +188,16 @@ TEST_P(DBClassContactsTest, DeletingACompanyTakesItsPersonsAndLinksUnlessRecords
     Exec(QStringLiteral("INSERT INTO tblChgReq (ProjID, CompanyID) VALUES (1, ?)"), {used});
     QString reason;
 
-    ASSERT_EQ(m_db.DeleteCompany(id, reason), ContactResult::Ok) << reason.toStdString();
+    const CRowImage asRead = CompanyRow(id);
+    ASSERT_EQ(m_db.DeleteCompany(asRead, reason), ContactResult::Ok) << reason.toStdString();
     EXPECT_EQ(
         Count(QStringLiteral("SELECT COUNT(*) FROM tblAddrCompany WHERE CompanyID = ?"), {id}), 0);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblAddrPerson WHERE CompanyID = ?"), {id}),
               0);
     EXPECT_TRUE(Links(id).isEmpty());
-    EXPECT_EQ(m_db.DeleteCompany(id, reason), ContactResult::NotFound);
+    EXPECT_EQ(m_db.DeleteCompany(asRead, reason), ContactResult::NotFound);
 
-    EXPECT_EQ(m_db.DeleteCompany(used, reason), ContactResult::InUse);
+    EXPECT_EQ(m_db.DeleteCompany(CompanyRow(used), reason), ContactResult::InUse);
     EXPECT_EQ(reason, QStringLiteral("2 projects and 1 change request"));
     EXPECT_EQ(Links(used), QList<int>({customer}));
 }
@@ -210,7 +221,13 @@ TEST_P(DBClassContactsTest, PersonsAreAddedCurrentAndChangedAndDeletedById)
 
     CPersonValues changed = Person(QStringLiteral("Ngaio"), QString(41, QChar(0x00E9)));
     changed.Phone = QStringLiteral(" ");
-    ASSERT_EQ(m_db.UpdatePerson(personId, changed, reason), ContactResult::Ok);
+    const CRowImage asRead = PersonRow(personId);
+    ASSERT_EQ(m_db.UpdatePerson(asRead, changed, reason), ContactResult::Ok);
+    // Read before that update, the row holds no longer.
+    EXPECT_EQ(
+        m_db.UpdatePerson(asRead, Person(QStringLiteral("Ngaio"), QStringLiteral("M")), reason),
+        ContactResult::Changed);
+    EXPECT_EQ(m_db.DeletePerson(asRead, reason), ContactResult::Changed);
     const CQueryResult row = Query(QStringLiteral("SELECT LastName, PeopleDDSPhone, FullName FROM "
                                                   "tblAddrPerson WHERE PersonID = ?"),
                                    {personId});
@@ -221,9 +238,10 @@ TEST_P(DBClassContactsTest, PersonsAreAddedCurrentAndChangedAndDeletedById)
                   .toString(),
               QStringLiteral("Marsh"));
 
-    ASSERT_EQ(m_db.DeletePerson(personId, reason), ContactResult::Ok);
-    EXPECT_EQ(m_db.DeletePerson(personId, reason), ContactResult::NotFound);
-    EXPECT_EQ(m_db.UpdatePerson(personId, changed, reason), ContactResult::NotFound);
+    const CRowImage updated = PersonRow(personId);
+    ASSERT_EQ(m_db.DeletePerson(updated, reason), ContactResult::Ok);
+    EXPECT_EQ(m_db.DeletePerson(updated, reason), ContactResult::NotFound);
+    EXPECT_EQ(m_db.UpdatePerson(updated, changed, reason), ContactResult::NotFound);
     EXPECT_EQ(m_db.AddPerson(id + 100, changed, personId, reason), ContactResult::NotFound);
 }
 
@@ -243,12 +261,18 @@ TEST_P(DBClassContactsTest, BusinessTypeNamesAreUniqueIgnoringCase)
 
     // A change of case is a rename; another type's name is not.
     const int customer = TypeId(QStringLiteral("Customer"));
-    ASSERT_EQ(m_db.RenameBusinessType(customer, QStringLiteral("CUSTOMER"), reason),
+    const CRowImage listed = TypeRow(customer);
+    ASSERT_EQ(m_db.RenameBusinessType(listed, QStringLiteral("CUSTOMER"), reason),
               ContactResult::Ok);
     EXPECT_EQ(TypeId(QStringLiteral("CUSTOMER")), customer);
-    EXPECT_EQ(m_db.RenameBusinessType(customer, QStringLiteral("supplier"), reason),
+    EXPECT_EQ(m_db.RenameBusinessType(TypeRow(customer), QStringLiteral("supplier"), reason),
               ContactResult::Exists);
-    EXPECT_EQ(m_db.RenameBusinessType(9999, QStringLiteral("Nobody"), reason),
+    // Renamed since it was listed: not renamed again.
+    EXPECT_EQ(m_db.RenameBusinessType(listed, QStringLiteral("Clients"), reason),
+              ContactResult::Changed);
+    CRowImage nobody(listed.Table(), listed.KeyColumn(), 9999);
+    nobody.Set(QStringLiteral("BusinessType"), QStringLiteral("Nobody"));
+    EXPECT_EQ(m_db.RenameBusinessType(nobody, QStringLiteral("Nobody"), reason),
               ContactResult::NotFound);
 }
 
@@ -258,21 +282,22 @@ TEST_P(DBClassContactsTest, DeletingABusinessTypeTakesItsLinks)
     const int supplier = TypeId(QStringLiteral("Supplier"));
     const int id = Add(QStringLiteral("Both Ltd"), customer);
     QString reason;
-    ASSERT_EQ(
-        m_db.UpdateCompany(id, Company(QStringLiteral("Both Ltd")), {customer, supplier}, reason),
-        ContactResult::Ok);
-    ASSERT_EQ(m_db.DeleteBusinessType(QStringLiteral("customer"), reason), ContactResult::Ok);
+    ASSERT_EQ(m_db.UpdateCompany(CompanyRow(id), Company(QStringLiteral("Both Ltd")),
+                                 {customer, supplier}, {}, reason),
+              ContactResult::Ok);
+    ASSERT_EQ(m_db.DeleteBusinessType(QStringLiteral("customer"), {}, reason), ContactResult::Ok);
     EXPECT_EQ(TypeId(QStringLiteral("Customer")), -1);
     EXPECT_EQ(Links(id), QList<int>({supplier}));
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblAddrBusinessType b WHERE NOT EXISTS "
                                    "(SELECT 1 FROM tlkpAddrBusinessType t WHERE t.BusinessTypeID "
                                    "= b.BusinessTypeID)")),
               0);
-    EXPECT_EQ(m_db.DeleteBusinessType(QStringLiteral("Customer"), reason), ContactResult::NotFound);
+    EXPECT_EQ(m_db.DeleteBusinessType(QStringLiteral("Customer"), {}, reason),
+              ContactResult::NotFound);
     // A company edited with a type deleted meanwhile gets no link to it.
-    ASSERT_EQ(
-        m_db.UpdateCompany(id, Company(QStringLiteral("Both Ltd")), {customer, supplier}, reason),
-        ContactResult::Ok);
+    ASSERT_EQ(m_db.UpdateCompany(CompanyRow(id), Company(QStringLiteral("Both Ltd")),
+                                 {customer, supplier}, {}, reason),
+              ContactResult::Ok);
     EXPECT_EQ(Links(id), QList<int>({supplier}));
     int other = -1;
     EXPECT_EQ(m_db.AddCompany(Company(QStringLiteral("Late Ltd")), customer, {}, other, reason),

@@ -97,29 +97,38 @@ TEST_P(DBClassProjectsTest, ATaskIsDeletedOnlyWhenNothingPointsAtIt)
     int timeSheets = -1;
     int comments = -1;
     QString reason;
-    EXPECT_EQ(m_db.DeleteProjectTask(1, timeSheets, comments, reason), TaskDeleteResult::InUse);
+    EXPECT_EQ(m_db.DeleteProjectTask(RowOf(m_db, TaskLike(1)), timeSheets, comments, reason),
+              TaskDeleteResult::InUse);
     EXPECT_EQ(timeSheets, 2);
     EXPECT_EQ(comments, 0);
     EXPECT_EQ(Query(QStringLiteral("SELECT COUNT(*) FROM tblProjectTask")).Value(0, 0).toInt(), 4);
-    EXPECT_EQ(m_db.DeleteProjectTask(99, timeSheets, comments, reason), TaskDeleteResult::NotFound);
+    EXPECT_EQ(m_db.DeleteProjectTask(TaskLike(99), timeSheets, comments, reason),
+              TaskDeleteResult::NotFound);
 
-    EXPECT_TRUE(m_db.SetTaskState(1, kTaskStateNotActive, reason)) << reason.toStdString();
+    const CRowImage asRead = RowOf(m_db, TaskLike(1));
+    EXPECT_EQ(m_db.SetTaskState(asRead, kTaskStateNotActive, reason), CRowState::Holds)
+        << reason.toStdString();
     EXPECT_EQ(Query(QStringLiteral("SELECT State FROM tblProjectTask WHERE TaskID = 1"))
                   .Value(0, 0)
                   .toInt(),
               kTaskStateNotActive);
-    EXPECT_FALSE(m_db.SetTaskState(99, kTaskStateActive, reason));
-    EXPECT_FALSE(reason.isEmpty());
+    EXPECT_EQ(m_db.SetTaskState(TaskLike(99), kTaskStateActive, reason), CRowState::Gone);
+    // Read before it was marked, the task holds no longer: neither written nor deleted.
+    EXPECT_EQ(m_db.SetTaskState(asRead, kTaskStateActive, reason), CRowState::Changed);
+    EXPECT_EQ(m_db.DeleteProjectTask(asRead, timeSheets, comments, reason),
+              TaskDeleteResult::Changed);
 
     Refuse(QStringLiteral("UPDATE"), QStringLiteral("tblProjectTask"));
     Refuse(QStringLiteral("DELETE"), QStringLiteral("tblProjectTask"));
-    EXPECT_EQ(m_db.DeleteProjectTask(4, timeSheets, comments, reason), TaskDeleteResult::Failed);
+    const CRowImage spare = RowOf(m_db, TaskLike(4));
+    EXPECT_EQ(m_db.DeleteProjectTask(spare, timeSheets, comments, reason),
+              TaskDeleteResult::Failed);
     EXPECT_TRUE(reason.contains(QStringLiteral("refused by the test"))) << reason.toStdString();
     EXPECT_EQ(Query(QStringLiteral("SELECT COUNT(*) FROM tblProjectTask")).Value(0, 0).toInt(), 4);
     for (const QString& sql : std::as_const(m_cleanup))
         Exec(sql);
     m_cleanup.clear();
-    EXPECT_EQ(m_db.DeleteProjectTask(4, timeSheets, comments, reason), TaskDeleteResult::Ok);
+    EXPECT_EQ(m_db.DeleteProjectTask(spare, timeSheets, comments, reason), TaskDeleteResult::Ok);
     EXPECT_EQ(Query(QStringLiteral("SELECT COUNT(*) FROM tblProjectTask")).Value(0, 0).toInt(), 3);
 }
 

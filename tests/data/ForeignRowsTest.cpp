@@ -123,7 +123,7 @@ TEST_P(ForeignRowsTest, ACompanyOpensAndAnEditOfItsPhoneKeepsWhatTheProgramCanno
     values.WWWpage = page;
     values.AddressComment = QStringLiteral("Deliveries at the back");
     QString reason;
-    ASSERT_EQ(m_db.UpdateCompany(id, values, {}, reason), ContactResult::Ok)
+    ASSERT_EQ(m_db.UpdateCompany(CompanyRow(id), values, {}, {}, reason), ContactResult::Ok)
         << reason.toStdString();
 
     const CQueryResult row =

@@ -96,7 +96,8 @@ TEST_P(ReferencedRowsTest, ATaskIsKeptWhileAnotherSessionBooksToIt)
     int timeSheets = -1;
     int comments = -1;
     QString reason;
-    EXPECT_EQ(m_db.DeleteProjectTask(kTask, timeSheets, comments, reason), TaskDeleteResult::InUse)
+    EXPECT_EQ(m_db.DeleteProjectTask(RowOf(m_db, TaskLike(kTask)), timeSheets, comments, reason),
+              TaskDeleteResult::InUse)
         << reason.toStdString();
     EXPECT_EQ(timeSheets, 1);
     EXPECT_TRUE(booking.Committed());
@@ -120,7 +121,8 @@ TEST_P(ReferencedRowsTest, ACompanyIsKeptWhileARequestNamesItAndGoneForAPersonAd
             kCommitAfterMs);
         ASSERT_TRUE(request.Started());
         QString reason;
-        EXPECT_EQ(m_db.DeleteCompany(m_company, reason), ContactResult::InUse);
+        EXPECT_EQ(m_db.DeleteCompany(RowOf(m_db, CCompanyValues::Like(m_company)), reason),
+                  ContactResult::InUse);
         EXPECT_EQ(reason, QStringLiteral("1 change request"));
         EXPECT_TRUE(request.Committed());
     }
@@ -130,7 +132,8 @@ TEST_P(ReferencedRowsTest, ACompanyIsKeptWhileARequestNamesItAndGoneForAPersonAd
         m_connectionString,
         [this](CDBClass& db) {
             QString reason;
-            return db.DeleteCompany(m_company, reason) == ContactResult::Ok;
+            return db.DeleteCompany(RowOf(db, CCompanyValues::Like(m_company)), reason) ==
+                   ContactResult::Ok;
         },
         kCommitAfterMs);
     ASSERT_TRUE(deletion.Started());
@@ -153,13 +156,13 @@ TEST_P(ReferencedRowsTest, ABusinessTypeTakesEveryLinkAlongEvenOneBeingWritten)
             m_connectionString,
             [this](CDBClass& db) {
                 QString reason;
-                return db.UpdateCompany(m_company, Company(), {m_type}, reason) ==
-                       ContactResult::Ok;
+                return db.UpdateCompany(RowOf(db, CCompanyValues::Like(m_company)), Company(),
+                                        {m_type}, {}, reason) == ContactResult::Ok;
             },
             kCommitAfterMs);
         ASSERT_TRUE(link.Started());
         QString reason;
-        EXPECT_EQ(m_db.DeleteBusinessType(QStringLiteral("Einzelhandel"), reason),
+        EXPECT_EQ(m_db.DeleteBusinessType(QStringLiteral("Einzelhandel"), {}, reason),
                   ContactResult::Ok)
             << reason.toStdString();
         EXPECT_TRUE(link.Committed());
@@ -175,11 +178,14 @@ TEST_P(ReferencedRowsTest, ABusinessTypeTakesEveryLinkAlongEvenOneBeingWritten)
         m_connectionString,
         [](CDBClass& db) {
             QString reason;
-            return db.DeleteBusinessType(QStringLiteral("Großhandel"), reason) == ContactResult::Ok;
+            return db.DeleteBusinessType(QStringLiteral("Großhandel"), {}, reason) ==
+                   ContactResult::Ok;
         },
         kCommitAfterMs);
     ASSERT_TRUE(deletion.Started());
-    EXPECT_EQ(m_db.UpdateCompany(m_company, Company(), {m_type}, reason), ContactResult::Ok)
+    EXPECT_EQ(m_db.UpdateCompany(RowOf(m_db, CCompanyValues::Like(m_company)), Company(), {m_type},
+                                 {}, reason),
+              ContactResult::Ok)
         << reason.toStdString();
     EXPECT_TRUE(deletion.Committed());
     EXPECT_EQ(Count(links, m_type), 0);
@@ -192,7 +198,8 @@ TEST_P(ReferencedRowsTest, AChangeRequestTakesTheActionOfABookingUnderWayAlong)
         m_connectionString, [this](CDBClass& db) { return Book(db, m_request); }, kCommitAfterMs);
     ASSERT_TRUE(booking.Started());
     QString reason;
-    EXPECT_EQ(m_db.DeleteChangeRequest(m_request, reason), ChgReqResult::Ok)
+    EXPECT_EQ(m_db.DeleteChangeRequest(RowOf(m_db, CChgReqRecord::Like(m_request)), reason),
+              ChgReqResult::Ok)
         << reason.toStdString();
     EXPECT_TRUE(booking.Committed());
     EXPECT_EQ(

@@ -261,6 +261,38 @@ TEST_P(ChgRqstDlgTest, DeleteAsksAndTakesTeamAndActionsAlong)
     EXPECT_EQ(Ids(), IdsOf({3, 2}));
 }
 
+TEST_P(ChgRqstDlgTest, ARequestChangedSinceItWasListedIsNotDeleted)
+{
+    Open();
+    ShowEverything();
+    // Another desk changes the item, and a booking adds an action.
+    Exec(QStringLiteral("UPDATE tblChgReq SET Item = 'Order more steel' WHERE ChgReqID = ?"),
+         {Id(2)});
+    AddAction(Id(2), QStringLiteral("Booked meanwhile"));
+    SelectRow(RowOf(Id(2)));
+    CRecordingMessages::Current().Answer(kIdYes);
+    m_window->OnCommand(CChgRqstDlg::kCmdDelete);
+    ASSERT_EQ(Messages().size(), 2);
+    EXPECT_TRUE(Messages().first().startsWith(
+        QStringLiteral("Delete change request %1 \"Order steel\"").arg(Id(2))));
+    EXPECT_EQ(Messages().last(),
+              QStringLiteral("Change request # %1 was changed by someone else since the list "
+                             "showed it. Nothing was deleted; the list shows it as stored now.")
+                  .arg(Id(2)));
+    EXPECT_EQ(Stored(Id(2), QStringLiteral("Item")), QStringLiteral("Order more steel"));
+    EXPECT_EQ(Actions(Id(2)).size(), 1);
+    EXPECT_EQ(Cell(RowOf(Id(2)), CChgRqstColumns::kItem), QStringLiteral("Order more steel"));
+    // As the list shows it now, it goes when the user says so.
+    CRecordingMessages::Current().Clear();
+    SelectRow(RowOf(Id(2)));
+    CRecordingMessages::Current().Answer(kIdYes);
+    m_window->OnCommand(CChgRqstDlg::kCmdDelete);
+    EXPECT_TRUE(Messages().value(0).startsWith(
+        QStringLiteral("Delete change request %1 \"Order more steel\"").arg(Id(2))));
+    EXPECT_EQ(Stored(Id(2), QStringLiteral("Item")), QStringLiteral("(no row)"));
+    EXPECT_TRUE(Actions(Id(2)).isEmpty());
+}
+
 TEST_P(ChgRqstDlgTest, AddAndViewRunTheirDialogsAndTheListFollows)
 {
     Open();

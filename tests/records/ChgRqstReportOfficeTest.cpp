@@ -111,7 +111,13 @@ TEST_P(ChgRqstReportOfficeTest, ControlCharactersInTheDetailsNeverEmptyTheirCell
     update.TeamList = record.TeamList;
     update.StatusID = record.StatusID;
     update.Priority = record.Priority;
-    ASSERT_EQ(m_db.UpdateChangeRequest(Id(1), update, {QStringLiteral("Ring\abell")}, reason),
+    CChgReqUpdate loaded = update;
+    loaded.FullDetail = record.FullDetail;
+    CChgReqActionEdits actions;
+    for (const CChgReqAction& action : std::as_const(record.Actions))
+        actions.removed << action.ChgActionID;
+    actions.added = {QStringLiteral("Ring\abell")};
+    ASSERT_EQ(m_db.UpdateChangeRequest(record.AsRead, loaded, update, actions, reason),
               ChgReqResult::Ok)
         << reason.toStdString();
     Choose(CChgRqstDlg::kIdTeamMember, QStringLiteral("Any"));

@@ -194,6 +194,48 @@ TEST_P(CmtViewDlgTest, DoneMarksTheCommentActionedNow)
     EXPECT_EQ(Stored(5, QStringLiteral("CommentType")), QStringLiteral("ToDo"));
 }
 
+TEST_P(CmtViewDlgTest, AnUpdateWritesWhatTheUserChangedAndNothingOverAnotherDesk)
+{
+    // Another desk changes the comment after the list was read.
+    Exec(QStringLiteral("UPDATE tblProjectComment SET Priority = 3, ContactName = 'Other contact', "
+                        "CommentType = 'Info' WHERE CommentID = 1"));
+    View(1, [this](CCmtViewDlg& d) {
+        // Shown as stored, not as the list read it.
+        EXPECT_EQ(ComboOf(d, CCmtViewDlg::kIdPriority)->currentText(), QStringLiteral("low"));
+        EXPECT_EQ(ComboOf(d, CCmtViewDlg::kIdStatus)->currentText(), QStringLiteral("Info"));
+        d.Control<QLineEdit>(CCmtViewDlg::kIdReference)->setText(QStringLiteral("R-2"));
+        d.OnCommand(IDOK);
+        EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
+        EXPECT_EQ(Stored(1, QStringLiteral("Priority")), QStringLiteral("3"));
+        EXPECT_EQ(Stored(1, QStringLiteral("ContactName")), QStringLiteral("Other contact"));
+        EXPECT_EQ(Stored(1, QStringLiteral("CommentType")), QStringLiteral("Info"));
+        EXPECT_EQ(Stored(1, QStringLiteral("Reference")), QStringLiteral("R-2"));
+
+        // Changed by another desk while the dialog is open: nothing written,
+        // told once, shown as stored with the user's own change kept.
+        Exec(QStringLiteral("UPDATE tblProjectComment SET Priority = 1, ProjectComment = "
+                            "'Theirs' WHERE CommentID = 1"));
+        d.Control<CRichTextCtrl>(CCmtViewDlg::kIdDetails)->setPlainText(QStringLiteral("Mine"));
+        d.OnCommand(IDOK);
+        ASSERT_EQ(Messages().size(), 1);
+        EXPECT_TRUE(Messages().first().startsWith(
+            QStringLiteral("Comment # 1 was changed by someone else since you opened it.")))
+            << Messages().first().toStdString();
+        EXPECT_EQ(Stored(1, QStringLiteral("FullDetails")),
+                  QStringLiteral("details of Check drawings"));
+        EXPECT_EQ(ComboOf(d, CCmtViewDlg::kIdPriority)->currentText(), QStringLiteral("high"));
+        EXPECT_EQ(d.Control<CRichTextCtrl>(CCmtViewDlg::kIdComment)->toPlainText(),
+                  QStringLiteral("Theirs"));
+        EXPECT_EQ(d.Control<CRichTextCtrl>(CCmtViewDlg::kIdDetails)->toPlainText(),
+                  QStringLiteral("Mine"));
+        d.OnCommand(IDOK);
+        EXPECT_EQ(Messages().size(), 1);
+    });
+    EXPECT_EQ(Stored(1, QStringLiteral("FullDetails")), QStringLiteral("Mine"));
+    EXPECT_EQ(Stored(1, QStringLiteral("ProjectComment")), QStringLiteral("Theirs"));
+    EXPECT_EQ(Stored(1, QStringLiteral("Priority")), QStringLiteral("1"));
+}
+
 TEST_P(CmtViewDlgTest, WriteFailuresAndVanishedRowsAreTold)
 {
     Refuse(QStringLiteral("UPDATE"), QStringLiteral("tblProjectComment"));

@@ -319,6 +319,41 @@ TEST_P(CommentDlgTest, DeleteAsksFirstThenSelectsTheNewLastRow)
     EXPECT_EQ(Ids(), QList<int>({4, 1, 2, 3}));
 }
 
+TEST_P(CommentDlgTest, ACommentChangedSinceTheListShowedItIsNeitherDeletedNorMarkedDone)
+{
+    Open();
+    ShowEverything();
+    CRecordingMessages& messages = CRecordingMessages::Current();
+    // Another desk changes the to-do after the list showed it.
+    Exec(QStringLiteral("UPDATE tblProjectComment SET ProjectComment = 'Launch prep, revised' "
+                        "WHERE CommentID = 5"));
+    SelectRow(RowOf(5));
+    messages.Answer(kIdYes);
+    m_window->OnCommand(CCommentDlg::kCmdDelete);
+    EXPECT_EQ(Messages(), QStringList({"Delete comment 5 \"Launch prep\"?",
+                                       "Comment # 5 was changed by someone else since the list "
+                                       "showed it. Nothing was deleted; the list shows it as "
+                                       "stored now."}));
+    EXPECT_EQ(CommentCount(), 5);
+    EXPECT_EQ(Cell(RowOf(5), CCommentColumns::kComment), QStringLiteral("Launch prep, revised"));
+    messages.Clear();
+    Exec(QStringLiteral("UPDATE tblProjectComment SET Priority = 3 WHERE CommentID = 5"));
+    SelectRow(RowOf(5));
+    m_window->OnCommand(CCommentDlg::kCmdDone);
+    EXPECT_EQ(Messages(), QStringList({"Comment # 5 was changed by someone else since the list "
+                                       "showed it. Nothing was marked done; the list shows it as "
+                                       "stored now."}));
+    EXPECT_EQ(Stored(5, QStringLiteral("CommentType")), QStringLiteral("ToDo"));
+
+    // As the list shows it now: asked with the text stored, and deleted.
+    messages.Clear();
+    SelectRow(RowOf(5));
+    messages.Answer(kIdYes);
+    m_window->OnCommand(CCommentDlg::kCmdDelete);
+    EXPECT_EQ(Messages(), QStringList({"Delete comment 5 \"Launch prep, revised\"?"}));
+    EXPECT_EQ(CommentCount(), 4);
+}
+
 TEST_P(CommentDlgTest, HeaderClicksSortByTheQueryAndTheTaskHere)
 {
     Open();

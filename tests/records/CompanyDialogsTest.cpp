@@ -146,11 +146,10 @@ TEST_P(CompanyDialogsTest, EditingShowsTheTypesAndRewritesThem)
     const int id = AddCompany(QStringLiteral("O'Brien & Co"),
                               {QStringLiteral("Customer"), QStringLiteral("Supplier")});
     AddCompany(QStringLiteral("Totara Ltd"));
-    CCompanyValues values;
-    values.CompanyName = QStringLiteral("O'Brien & Co");
-    values.AddressComment = QStringLiteral("{\\rtf1 Gate code \\b 1234\\b0\\par}");
+    Exec(QStringLiteral("UPDATE tblAddrCompany SET AddressComment = ? WHERE CompanyID = ?"),
+         {QStringLiteral("{\\rtf1 Gate code \\b 1234\\b0\\par}"), id});
     CRecordingMessages& messages = CRecordingMessages::Current();
-    CCompanyEditDlg dialog(m_db, id, values);
+    CCompanyEditDlg dialog(m_db, CompanyRow(id));
     ASSERT_TRUE(dialog.Create());
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Company Details - O'Brien & Co"));
     EXPECT_EQ(dialog.Control<QLabel>(CCompanyEditDlg::kIdNameAtOpening)->text(),
@@ -192,9 +191,7 @@ TEST_P(CompanyDialogsTest, EditingShowsTheTypesAndRewritesThem)
 TEST_P(CompanyDialogsTest, ACompanyGoneBeforeTheEditStaysGone)
 {
     const int id = AddCompany(QStringLiteral("Ghost Ltd"), {QStringLiteral("Customer")});
-    CCompanyValues values;
-    values.CompanyName = QStringLiteral("Ghost Ltd");
-    CCompanyEditDlg dialog(m_db, id, values);
+    CCompanyEditDlg dialog(m_db, CompanyRow(id));
     ASSERT_TRUE(dialog.Create());
     Exec(QStringLiteral("DELETE FROM tblAddrCompany WHERE CompanyID = ?"), {id});
     dialog.Control<QListWidget>(CCompanyEditDlg::kIdBusinessTypes)->selectAll();
@@ -217,18 +214,8 @@ TEST_P(CompanyDialogsTest, AnEditOfThePhoneKeepsTheOtherTextsAsAnotherProgramSto
         SCOPED_TRACE(page.left(40).toStdString());
         EmptyAddressBook();
         const int id = AddCompany(QStringLiteral("Kauri Ltd"), {}, page);
-        const CQueryResult stored = Query(
-            QStringLiteral("SELECT CompanyName, AddressComment, Phone, WWWpage, Address1 FROM "
-                           "tblAddrCompany WHERE CompanyID = ?"),
-            {id});
-        CCompanyValues values;
-        values.CompanyName = stored.Value(0, 0).toString();
-        values.AddressComment = stored.Value(0, 1).toString();
-        values.Phone = stored.Value(0, 2).toString();
-        values.WWWpage = stored.Value(0, 3).toString();
-        values.Address1 = stored.Value(0, 4).toString();
         CRecordingMessages::Current().Clear();
-        CCompanyEditDlg dialog(m_db, id, values);
+        CCompanyEditDlg dialog(m_db, CompanyRow(id));
         ASSERT_TRUE(dialog.Create());
         Type(dialog, CCompanyEditDlg::kIdPhone, QStringLiteral("09 555 0199"));
         Press(dialog, IDOK);
@@ -240,6 +227,46 @@ TEST_P(CompanyDialogsTest, AnEditOfThePhoneKeepsTheOtherTextsAsAnotherProgramSto
         EXPECT_EQ(after.Value(0, 0).toString(), QStringLiteral("09 555 0199"));
         EXPECT_EQ(after.Value(0, 1).toString(), page);
     }
+}
+
+TEST_P(CompanyDialogsTest, AnEditWhileAnotherDeskChangesTheCompanyWritesOnlyWhatTheUserChanged)
+{
+    const int id = AddCompany(QStringLiteral("Kauri Ltd"), {QStringLiteral("Customer")});
+    const int customer = TypeId(QStringLiteral("Customer"));
+    const int supplier = TypeId(QStringLiteral("Supplier"));
+    CRecordingMessages& messages = CRecordingMessages::Current();
+    CCompanyEditDlg dialog(m_db, CompanyRow(id));
+    ASSERT_TRUE(dialog.Create());
+    // Another desk changes the web page and the address and adds a type.
+    Exec(QStringLiteral("UPDATE tblAddrCompany SET WWWpage = 'www.kauri.example', Address1 = "
+                        "'2 Wharf Rd' WHERE CompanyID = ?"),
+         {id});
+    Exec(
+        QStringLiteral("INSERT INTO tblAddrBusinessType (CompanyID, BusinessTypeID) VALUES (?, ?)"),
+        {id, supplier});
+    Type(dialog, CCompanyEditDlg::kIdPhone, QStringLiteral("09 555 0199"));
+    Press(dialog, IDOK);
+    // Nothing written, told once; shown as stored with the phone typed.
+    EXPECT_EQ(dialog.EndCode(), 0);
+    EXPECT_EQ(messages.Texts(), QStringList({"Kauri Ltd was changed by someone else since you "
+                                             "opened it. Nothing was written; it is shown as "
+                                             "stored now, with your own changes kept."}));
+    EXPECT_EQ(dialog.Control<QLineEdit>(CCompanyEditDlg::kIdWeb)->text(),
+              QStringLiteral("www.kauri.example"));
+    EXPECT_EQ(dialog.Control<QLineEdit>(CCompanyEditDlg::kIdPhone)->text(),
+              QStringLiteral("09 555 0199"));
+    const CQueryResult before =
+        Query(QStringLiteral("SELECT Phone FROM tblAddrCompany WHERE CompanyID = ?"), {id});
+    EXPECT_EQ(before.Value(0, 0).toString(), QStringLiteral("09 555 0101"));
+    Press(dialog, IDOK);
+    ASSERT_EQ(dialog.EndCode(), IDOK);
+    const CQueryResult after = Query(
+        QStringLiteral("SELECT Phone, WWWpage, Address1 FROM tblAddrCompany WHERE CompanyID = ?"),
+        {id});
+    EXPECT_EQ(after.Value(0, 0).toString(), QStringLiteral("09 555 0199"));
+    EXPECT_EQ(after.Value(0, 1).toString(), QStringLiteral("www.kauri.example"));
+    EXPECT_EQ(after.Value(0, 2).toString(), QStringLiteral("2 Wharf Rd"));
+    EXPECT_EQ(Links(id), QList<int>({customer, supplier}));
 }
 
 KELVANE_INSTANTIATE_BACKENDS(CompanyDialogsTest);

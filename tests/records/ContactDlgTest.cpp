@@ -99,6 +99,7 @@ protected:
             texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
         return texts;
     }
+    static QStringList Messages() { return CRecordingMessages::Current().Texts(); }
     void Pick(const QString& text)
     {
         for (QAction* action : m_window->PopupMenu()->actions())
@@ -357,6 +358,109 @@ TEST_P(ContactDlgTest, PersonsAreAddedEditedAndDeletedFromTheList)
               QStringLiteral("Do you really want to delete Åsa"));
     EXPECT_EQ(Column(CContactDlg::kColLastName), QStringList({"Lee"}));
     EXPECT_EQ(list->GetFirstSelected(), 0);
+}
+
+TEST_P(ContactDlgTest, APersonIsWrittenAsTheUserChangedItAndDeletedOnlyAsListed)
+{
+    const int id = AddCompany(QStringLiteral("Rata Ltd"));
+    const int ann = AddPerson(id, QStringLiteral("Ann"), QStringLiteral("Lee"),
+                              QStringLiteral("ann@rata.example"));
+    const int bob = AddPerson(id, QStringLiteral("Bob"), QStringLiteral("Moss"));
+    CContactDlg& window = Open();
+    Choose(QStringLiteral("Rata Ltd"));
+    CRecordingMessages& messages = CRecordingMessages::Current();
+    const auto field = [](CDialogBase& dialog, int id) { return dialog.Control<QLineEdit>(id); };
+    const auto person = [this](int personId, const char* column) {
+        return Query(QStringLiteral("SELECT %1 FROM tblAddrPerson WHERE PersonID = ?")
+                         .arg(QLatin1String(column)),
+                     {personId})
+            .Value(0, 0)
+            .toString();
+    };
+    // Another desk changes Ann's e-mail and phone after the list showed her.
+    Exec(QStringLiteral("UPDATE tblAddrPerson SET PeopleInternetID = 'ann@new.example', "
+                        "PeopleDDSPhone = '09 1' WHERE PersonID = ?"),
+         {ann});
+    CScriptedModals modals;
+    modals.Then([&](CDialogBase& dialog) {
+        EXPECT_EQ(field(dialog, CContactDetailsDlg::kIdEmail)->text(),
+                  QStringLiteral("ann@new.example"));
+        field(dialog, CContactDetailsDlg::kIdMobile)->setText(QStringLiteral("027 1"));
+        // ... and again while her dialog is open.
+        Exec(QStringLiteral("UPDATE tblAddrPerson SET PeopleInternetID = 'ann@newer.example' "
+                            "WHERE PersonID = ?"),
+             {ann});
+        dialog.OnCommand(CContactDetailsDlg::kIdUpdate);
+        return dialog.EndCode();
+    });
+    // Told once, and shown again as stored with the mobile the user typed.
+    modals.Then([&](CDialogBase& dialog) {
+        EXPECT_EQ(field(dialog, CContactDetailsDlg::kIdEmail)->text(),
+                  QStringLiteral("ann@newer.example"));
+        EXPECT_EQ(field(dialog, CContactDetailsDlg::kIdMobile)->text(), QStringLiteral("027 1"));
+        dialog.OnCommand(CContactDetailsDlg::kIdUpdate);
+        return dialog.EndCode();
+    });
+    window.List()->clearSelection();
+    window.List()->SelectItem(0);
+    window.OnCommand(CContactDlg::kCmdEditPerson);
+    EXPECT_EQ(modals.seen.size(), 2);
+    EXPECT_EQ(Messages(), QStringList({"Ann Lee was changed by someone else since you opened it. "
+                                       "Nothing was written; it is shown as stored now, with your "
+                                       "own changes kept."}));
+    EXPECT_EQ(person(ann, "PeopleInternetID"), QStringLiteral("ann@newer.example"));
+    EXPECT_EQ(person(ann, "PeopleDDSPhone"), QStringLiteral("09 1"));
+    EXPECT_EQ(person(ann, "PeopleMobilePhone"), QStringLiteral("027 1"));
+
+    // Deleted elsewhere while the dialog is open: added again, and said so.
+    messages.Clear();
+    modals.Then([&](CDialogBase& dialog) {
+        Exec(QStringLiteral("DELETE FROM tblAddrPerson WHERE PersonID = ?"), {bob});
+        field(dialog, CContactDetailsDlg::kIdFax)->setText(QStringLiteral("09 9"));
+        dialog.OnCommand(CContactDetailsDlg::kIdUpdate);
+        return dialog.EndCode();
+    });
+    window.List()->clearSelection();
+    window.List()->SelectItem(1);
+    window.OnCommand(CContactDlg::kCmdEditPerson);
+    EXPECT_EQ(Messages(), QStringList({"Bob Moss had been deleted by someone else; the person is "
+                                       "added again."}));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblAddrPerson WHERE LastName = 'Moss' "
+                                   "AND PeopleFax = '09 9'")),
+              1);
+
+    // Changed since the list showed her: not deleted.
+    messages.Clear();
+    Exec(QStringLiteral("UPDATE tblAddrPerson SET LastName = 'Lee-Hart' WHERE PersonID = ?"),
+         {ann});
+    window.List()->clearSelection();
+    window.List()->SelectItem(0);
+    messages.Answer(kIdYes);
+    window.OnCommand(CContactDlg::kCmdDeletePerson);
+    EXPECT_EQ(Messages(), QStringList({"Do you really want to delete Ann",
+                                       "Ann was changed by someone else since the list showed it. "
+                                       "Nothing was deleted; the list shows it as stored now."}));
+    EXPECT_EQ(person(ann, "LastName"), QStringLiteral("Lee-Hart"));
+}
+
+TEST_P(ContactDlgTest, ACompanyChangedSinceItWasShownIsNotDeleted)
+{
+    const int id = AddCompany(QStringLiteral("Kauri Ltd"));
+    CContactDlg& window = Open();
+    Choose(QStringLiteral("Kauri Ltd"));
+    Exec(QStringLiteral("UPDATE tblAddrCompany SET Phone = '09 999' WHERE CompanyID = ?"), {id});
+    CRecordingMessages::Current().Answer(kIdYes);
+    window.OnCommand(CContactDlg::kCmdDeleteCompany);
+    EXPECT_EQ(Messages(), QStringList({"Do you really want to delete Kauri Ltd",
+                                       "Kauri Ltd was changed by someone else since the list "
+                                       "showed it. Nothing was deleted; the list shows it as "
+                                       "stored now."}));
+    EXPECT_EQ(CompanyId(QStringLiteral("Kauri Ltd")), id);
+    EXPECT_TRUE(window.CompanyText().contains(QStringLiteral("09 999")));
+    // Shown as stored now, it goes.
+    CRecordingMessages::Current().Answer(kIdYes);
+    window.OnCommand(CContactDlg::kCmdDeleteCompany);
+    EXPECT_EQ(CompanyId(QStringLiteral("Kauri Ltd")), -1);
 }
 
 TEST_P(ContactDlgTest, TheDesktopGetsOnlySafeEncodedAddresses)

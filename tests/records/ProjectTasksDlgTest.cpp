@@ -294,6 +294,51 @@ TEST_P(ProjectTasksDlgTest, UpdateKeepsTheFractionOfTheHoursAndSaysOkOnlyWhenWri
     EXPECT_TRUE(Task(QStringLiteral("ActStart"), QStringLiteral("Check")).isNull());
 }
 
+TEST_P(ProjectTasksDlgTest, AnotherDesksEstimateOutlivesAnUpdateOfTheOrderAndADelete)
+{
+    auto& messages = CRecordingMessages::Current();
+    const QString changed = QStringLiteral("Task %1 was changed by someone else since you opened "
+                                           "it. Nothing was written; it is shown as stored now, "
+                                           "with your own changes kept.");
+    Run(QStringLiteral("Bridge"), kBridge, kDesign, [&](CProjectTasksDlg& d) {
+        // Another desk raises the estimate and changes the details; the
+        // user changes only the order.
+        Exec(QStringLiteral("UPDATE tblProjectTask SET EstHours = 99, Comment = 'Theirs' WHERE "
+                            "TaskID = 1"));
+        Pick(d, CProjectTasksDlg::kIdOrder, QStringLiteral("B-100"));
+        d.OnUpdateTask();
+        EXPECT_EQ(messages.Texts(), QStringList({changed.arg(QStringLiteral("Design"))}));
+        EXPECT_EQ(Hours(d)->text(), QStringLiteral("99.00"));
+        EXPECT_EQ(d.Control<CRichTextCtrl>(CProjectTasksDlg::kIdDetails)->toPlainText(),
+                  QStringLiteral("Theirs"));
+        EXPECT_EQ(Combo(d, CProjectTasksDlg::kIdOrder)->currentText(), QStringLiteral("B-100"));
+        EXPECT_EQ(Task(QStringLiteral("OrderID"), QStringLiteral("Design")).toInt(), 2);
+        d.OnUpdateTask();
+        EXPECT_EQ(messages.Last(), QStringLiteral("Updated OK"));
+    });
+    EXPECT_EQ(Task(QStringLiteral("OrderID"), QStringLiteral("Design")).toInt(), 1);
+    EXPECT_FLOAT_EQ(Task(QStringLiteral("EstHours"), QStringLiteral("Design")).toFloat(), 99.0f);
+    EXPECT_EQ(Task(QStringLiteral("Comment"), QStringLiteral("Design")).toString(),
+              QStringLiteral("Theirs"));
+
+    // A task with nothing booked, changed elsewhere while shown, is not deleted.
+    messages.Clear();
+    Exec(QStringLiteral("DELETE FROM tblTimeSheet WHERE TaskID = 2"));
+    Run(QStringLiteral("Bridge"), kBridge, kBuild, [&](CProjectTasksDlg& d) {
+        Exec(QStringLiteral("UPDATE tblProjectTask SET EstHours = 12 WHERE TaskID = 2"));
+        messages.Answer(kIdOk);
+        d.OnDeleteTask();
+        EXPECT_EQ(messages.Texts(), QStringList({"Are you sure you want to delete Build",
+                                                 changed.arg(QStringLiteral("Build"))}));
+        EXPECT_EQ(Hours(d)->text(), QStringLiteral("12.00"));
+        messages.Answer(kIdOk);
+        d.OnDeleteTask();
+        EXPECT_EQ(Tasks(d), QStringList({"Design"}));
+    });
+    EXPECT_EQ(Task(QStringLiteral("TaskID"), QStringLiteral("Build")).toString(),
+              QStringLiteral("(no row)"));
+}
+
 TEST_P(ProjectTasksDlgTest, ATaskWithBookedTimeIsKeptOrMadeNotActiveNeverDeleted)
 {
     Open(kAnn, kBridge);

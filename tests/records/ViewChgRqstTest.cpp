@@ -122,6 +122,44 @@ TEST_P(ViewChgRqstTest, ShowsTheRequestAndUpdateWritesItBack)
     EXPECT_EQ(Cell(RowOf(Id(3)), CChgRqstColumns::kItem), QStringLiteral("Café au lait"));
 }
 
+TEST_P(ViewChgRqstTest, AnotherDesksActionAndCompletionOutliveAnUpdateOfTheItem)
+{
+    View(Id(3), [this](CViewChgRqst& d) {
+        // A booking adds an action while the dialog is open; the user
+        // changes only the item.
+        AddAction(Id(3), QStringLiteral("Booked meanwhile"));
+        d.ItemsPage()->ItemField()->setPlainText(QStringLiteral("Café au lait"));
+        ASSERT_TRUE(d.UpdateCRData()) << Messages().join('|').toStdString();
+        EXPECT_EQ(Actions(Id(3)), QStringList({QStringLiteral("Booked meanwhile|6|2|5|v1.2")}));
+        EXPECT_EQ(d.ItemsPage()->Actions(), QStringList({"Booked meanwhile"}));
+
+        // Another desk completes it and raises its priority.
+        Exec(QStringLiteral("UPDATE tblChgReq SET StatusID = 7, DateCompleted = ?, Priority = 1 "
+                            "WHERE ChgReqID = ?"),
+             {QVariant::fromValue(Day(9)), Id(3)});
+        d.ItemsPage()->ItemField()->setPlainText(QStringLiteral("Flat white"));
+        EXPECT_FALSE(d.UpdateCRData());
+        EXPECT_EQ(Messages(),
+                  QStringList({QStringLiteral("Change request # %1 was changed by someone else "
+                                              "since you opened it. Nothing was written; it is "
+                                              "shown as stored now, with your own changes kept.")
+                                   .arg(Id(3))}));
+        EXPECT_EQ(Stored(Id(3), QStringLiteral("Item")), QStringLiteral("Café au lait"));
+        EXPECT_TRUE(Completed(d)->isChecked());
+        EXPECT_EQ(d.Control<QComboBox>(CViewChgRqst::kIdPriority)->currentText(),
+                  QStringLiteral("high"));
+        EXPECT_EQ(d.ItemsPage()->Item(), QStringLiteral("Flat white"));
+        ASSERT_TRUE(d.UpdateCRData()) << Messages().join('|').toStdString();
+    });
+    EXPECT_EQ(Stored(Id(3), QStringLiteral("Item")), QStringLiteral("Flat white"));
+    EXPECT_EQ(Stored(Id(3), QStringLiteral("StatusID")), QStringLiteral("7"));
+    EXPECT_EQ(Stored(Id(3), QStringLiteral("Priority")), QStringLiteral("1"));
+    EXPECT_EQ(StoredDate(QStringLiteral("tblChgReq"), QStringLiteral("DateCompleted"),
+                         QStringLiteral("ChgReqID"), Id(3)),
+              Day(9).ToIsoText());
+    EXPECT_EQ(Messages().size(), 1);
+}
+
 TEST_P(ViewChgRqstTest, TextsLeftAsAnotherProgramStoredThemAreNotCut)
 {
     if (IsPostgres())

@@ -59,6 +59,16 @@ protected:
             ids << rows.Value(r, 0).toInt();
         return ids;
     }
+    // A row as stored now, as a window reads it before it writes.
+    CRowImage Read(const CRowImage& like) { return RowOf(m_db, like); }
+    CRowImage CompanyRow(int id) { return Read(CCompanyValues::Like(id)); }
+    CRowImage PersonRow(int id) { return Read(CPersonValues::Like(id)); }
+    CRowImage TypeRow(int id)
+    {
+        return Read(CRowImage::Like(QStringLiteral("tlkpAddrBusinessType"),
+                                    QStringLiteral("BusinessTypeID"), id,
+                                    {QStringLiteral("BusinessType")}));
+    }
     // The address book without the seed's own company.
     void EmptyAddressBook() { Exec(QStringLiteral("DELETE FROM tblAddrCompany")); }
 };

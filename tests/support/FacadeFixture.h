@@ -2,6 +2,7 @@
 
 #include "data/DBClass.h"
 #include "data/DateTime.h"
+#include "data/RowImage.h"
 #include "platform/ProfileStore.h"
 #include "tests/support/TestDatabases.h"
 
@@ -41,6 +42,14 @@ protected:
     static CDateTime Day(int day, int hour = 0, int minute = 0)
     {
         return CDateTime(2026, 3, day, hour, minute);
+    }
+    // A row as stored now, as a window reads it before it writes.
+    static CRowImage RowOf(CDBClass& db, const CRowImage& like)
+    {
+        CRowImage row;
+        QString reason;
+        EXPECT_TRUE(db.ReadRowImage(like, row, false, &reason)) << reason.toStdString();
+        return row;
     }
     static void Option(const char* key, const QVariant& value)
     {
