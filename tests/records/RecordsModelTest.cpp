@@ -22,6 +22,7 @@
 #include "records/ViewChgRqst.h"
 #include "tests/records/HubWindowFixture.h"
 #include "tests/support/FacadeFixture.h"
+#include "tests/support/RandomRuns.h"
 #include "tests/support/ScriptedModals.h"
 #include "tests/support/SeedRows.h"
 #include "ui/MyTreeCtrl.h"
@@ -30,7 +31,6 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
 
@@ -717,48 +717,18 @@ protected:
 
     QString Replay(const std::vector<Step>& steps, std::vector<Step>* ran = nullptr)
     {
-        Reset();
-        std::vector<Step> done;
-        for (const Step& s : steps) {
-            QString why;
-            if (!Run(s, why))
-                continue;
-            done.push_back(s);
-            if (!why.isEmpty()) {
-                if (ran)
-                    *ran = done;
-                return QStringLiteral("after step %1: %2").arg(done.size()).arg(why);
-            }
-        }
-        if (ran)
-            *ran = done;
-        return QString();
+        return RandomRuns::Replay(
+            steps, [this] { Reset(); }, [this](const Step& s, QString& why) { return Run(s, why); },
+            ran);
     }
-    // Leaves out chunks, then single steps, while the run still fails.
     std::vector<Step> Shrink(std::vector<Step> steps, QString& why)
     {
-        QElapsedTimer spent;
-        spent.start();
-        for (std::size_t chunk = steps.size() / 2; chunk >= 1 && spent.elapsed() < 60000;) {
-            bool cut = false;
-            for (std::size_t at = 0; at < steps.size() && spent.elapsed() < 60000;) {
-                std::vector<Step> fewer = steps;
-                fewer.erase(fewer.begin() + long(at),
-                            fewer.begin() + long(std::min(at + chunk, fewer.size())));
-                std::vector<Step> ran;
-                const QString failed = Replay(fewer, &ran);
-                if (!failed.isEmpty()) {
-                    steps = ran;
-                    why = failed;
-                    cut = true;
-                } else {
-                    at += chunk;
-                }
-            }
-            if (!cut)
-                chunk /= 2;
-        }
-        return steps;
+        return RandomRuns::Shrink(
+            std::move(steps), why,
+            [this](const std::vector<Step>& fewer, std::vector<Step>* ran) {
+                return Replay(fewer, ran);
+            },
+            60000);
     }
 
     int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_random); }
@@ -886,16 +856,8 @@ TEST_P(RecordsModelTest, RandomEditingAtTwoDesksLosesNothingAndSaysWhy)
     const int steps = qEnvironmentVariableIntValue("KELVANE_RECORDS_MODEL_STEPS") > 0
                           ? qEnvironmentVariableIntValue("KELVANE_RECORDS_MODEL_STEPS")
                           : 30;
-    const QString chosen = qEnvironmentVariableIsSet("KELVANE_RECORDS_MODEL_SEEDS")
-                               ? qEnvironmentVariable("KELVANE_RECORDS_MODEL_SEEDS")
-                               : QStringLiteral("1-40");
-    QList<unsigned> seeds;
-    for (const QString& part : chosen.split(',')) {
-        const QStringList ends = part.split('-');
-        for (unsigned seed = ends.first().toUInt(); seed <= ends.last().toUInt(); ++seed)
-            seeds << seed;
-    }
-    for (const unsigned seed : seeds) {
+    for (const unsigned seed : RandomRuns::Seeds(
+             qEnvironmentVariable("KELVANE_RECORDS_MODEL_SEEDS"), QStringLiteral("1-40"))) {
         SCOPED_TRACE(seed);
         m_random.seed(seed);
         Reset();

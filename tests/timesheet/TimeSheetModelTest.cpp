@@ -1,11 +1,11 @@
 #include "tests/timesheet/TimeSheetModel.h"
+#include "tests/support/RandomRuns.h"
 #include "tests/timesheet/TimeSheetWindowFixture.h"
 
 #include "data/UndoHistory.h"
 #include "timesheet/SaveTimesDlg.h"
 
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QListWidget>
 
 #include <functional>
@@ -761,52 +761,22 @@ protected:
     // steps that ran are kept in `ran` (a step the model cannot take is left).
     QString Replay(const std::vector<Action>& steps, std::vector<Action>* ran = nullptr)
     {
-        Reset();
-        std::vector<Action> done;
-        for (const Action& act : steps) {
-            QString why;
-            if (!Run(act, why))
-                continue;
-            done.push_back(act);
-            if (!why.isEmpty()) {
-                if (ran)
-                    *ran = done;
-                return QStringLiteral("after step %1: %2").arg(done.size()).arg(why);
-            }
-        }
-        if (ran)
-            *ran = done;
-        return QString();
+        return RandomRuns::Replay(
+            steps, [this] { Reset(); },
+            [this](const Action& act, QString& why) { return Run(act, why); }, ran);
     }
-    // Leaves out chunks, then single steps, while the run still fails.
     std::vector<Action> Shrink(std::vector<Action> steps, QString& why)
     {
-        QElapsedTimer spent;
-        spent.start();
         const qint64 budget =
             qEnvironmentVariableIsSet("KELVANE_MODEL_SHRINK_SECONDS")
                 ? qEnvironmentVariableIntValue("KELVANE_MODEL_SHRINK_SECONDS") * 1000
                 : 60000;
-        for (std::size_t chunk = steps.size() / 2; chunk >= 1 && spent.elapsed() < budget;) {
-            bool cut = false;
-            for (std::size_t at = 0; at < steps.size() && spent.elapsed() < budget;) {
-                std::vector<Action> fewer = steps;
-                fewer.erase(fewer.begin() + long(at),
-                            fewer.begin() + long(std::min(at + chunk, fewer.size())));
-                std::vector<Action> ran;
-                const QString failed = Replay(fewer, &ran);
-                if (!failed.isEmpty()) {
-                    steps = ran;
-                    why = failed;
-                    cut = true;
-                } else {
-                    at += chunk;
-                }
-            }
-            if (!cut)
-                chunk /= 2;
-        }
-        return steps;
+        return RandomRuns::Shrink(
+            std::move(steps), why,
+            [this](const std::vector<Action>& fewer, std::vector<Action>* ran) {
+                return Replay(fewer, ran);
+            },
+            budget);
     }
 
     // --- Random steps ----------------------------------------------------------------
@@ -891,16 +861,8 @@ protected:
     {
         if (qEnvironmentVariableIntValue("KELVANE_MODEL_STEPS") > 0)
             steps = qEnvironmentVariableIntValue("KELVANE_MODEL_STEPS");
-        const QString chosen = qEnvironmentVariableIsSet("KELVANE_MODEL_SEEDS")
-                                   ? qEnvironmentVariable("KELVANE_MODEL_SEEDS")
-                                   : seeds;
-        QList<unsigned> list;
-        for (const QString& part : chosen.split(',')) {
-            const QStringList ends = part.split('-');
-            for (unsigned seed = ends.first().toUInt(); seed <= ends.last().toUInt(); ++seed)
-                list << seed;
-        }
-        for (const unsigned seed : list) {
+        for (const unsigned seed :
+             RandomRuns::Seeds(qEnvironmentVariable("KELVANE_MODEL_SEEDS"), seeds)) {
             SCOPED_TRACE(seed);
             before(seed);
             if (HasFatalFailure())
