@@ -14,14 +14,16 @@
 
 namespace {
 
+// Byte by byte: the compiler cannot see that the callers checked the size,
+// and warns of a whole-word read from an empty array.
 quint16 U16(const QByteArray& data, qsizetype at)
 {
-    return qFromLittleEndian<quint16>(data.constData() + at);
+    return quint16(quint8(data.at(at)) | quint8(data.at(at + 1)) << 8);
 }
 
 quint32 U32(const QByteArray& data, qsizetype at)
 {
-    return qFromLittleEndian<quint32>(data.constData() + at);
+    return U16(data, at) | quint32(U16(data, at + 2)) << 16;
 }
 
 // A parsed XML document, freed with its owner.
