@@ -215,18 +215,14 @@ void CCompanyEditDlg::OnOK()
         m_opened = CCompanyValues::From(row);
         m_storedComment = m_opened.AddressComment;
         m_company = m_opened;
-        const auto keep = [](QString& into, const QString& was, const QString& now) {
-            if (now != was)
-                into = now;
-        };
-        keep(m_company.CompanyName, opened.CompanyName, edited.CompanyName);
-        keep(m_company.AddressComment, opened.AddressComment, edited.AddressComment);
-        keep(m_company.Phone, opened.Phone, edited.Phone);
-        keep(m_company.Fax, opened.Fax, edited.Fax);
-        keep(m_company.WWWpage, opened.WWWpage, edited.WWWpage);
-        keep(m_company.Address1, opened.Address1, edited.Address1);
-        keep(m_company.Address2, opened.Address2, edited.Address2);
-        keep(m_company.Address3, opened.Address3, edited.Address3);
+        KeepEdit(m_company.CompanyName, opened.CompanyName, edited.CompanyName);
+        KeepEdit(m_company.AddressComment, opened.AddressComment, edited.AddressComment);
+        KeepEdit(m_company.Phone, opened.Phone, edited.Phone);
+        KeepEdit(m_company.Fax, opened.Fax, edited.Fax);
+        KeepEdit(m_company.WWWpage, opened.WWWpage, edited.WWWpage);
+        KeepEdit(m_company.Address1, opened.Address1, edited.Address1);
+        KeepEdit(m_company.Address2, opened.Address2, edited.Address2);
+        KeepEdit(m_company.Address3, opened.Address3, edited.Address3);
         UpdateData(false);
         m_openedTypes = types;
         for (int id : std::as_const(added))

@@ -33,16 +33,12 @@ CPersonValues KeptEdits(const CPersonValues& stored, const CPersonValues& opened
                         const CPersonValues& edited)
 {
     CPersonValues kept = stored;
-    const auto keep = [](QString& into, const QString& was, const QString& now) {
-        if (now != was)
-            into = now;
-    };
-    keep(kept.FirstName, opened.FirstName, edited.FirstName);
-    keep(kept.LastName, opened.LastName, edited.LastName);
-    keep(kept.Phone, opened.Phone, edited.Phone);
-    keep(kept.Mobile, opened.Mobile, edited.Mobile);
-    keep(kept.Email, opened.Email, edited.Email);
-    keep(kept.Fax, opened.Fax, edited.Fax);
+    KeepEdit(kept.FirstName, opened.FirstName, edited.FirstName);
+    KeepEdit(kept.LastName, opened.LastName, edited.LastName);
+    KeepEdit(kept.Phone, opened.Phone, edited.Phone);
+    KeepEdit(kept.Mobile, opened.Mobile, edited.Mobile);
+    KeepEdit(kept.Email, opened.Email, edited.Email);
+    KeepEdit(kept.Fax, opened.Fax, edited.Fax);
     return kept;
 }
 
