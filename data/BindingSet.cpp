@@ -80,10 +80,13 @@ void CBindingSet::BindNext(int& next, void* buffer, int typeClass)
     Q_ASSERT_X(next < BoundColumnCount(), "CBindingSet", "more buffers than bound columns");
     if (next >= BoundColumnCount())
         return;
-    Q_ASSERT_X(ClassOf(m_defs[next].type) == typeClass, "CBindingSet",
+    const bool wide = m_defs[next].type == adSingle && typeClass == kDouble;
+    Q_ASSERT_X(ClassOf(m_defs[next].type) == typeClass || wide, "CBindingSet",
                "buffer type does not match the column type");
-    if (ClassOf(m_defs[next].type) == typeClass)
+    if (ClassOf(m_defs[next].type) == typeClass || wide) {
         m_descriptors[next].buffer = buffer;
+        m_descriptors[next].wide = wide;
+    }
     ++next;
 }
 
@@ -92,7 +95,7 @@ void CBindingSet::SetNullImage(int column, bool applyRule)
     CColumnDescriptor& d = m_descriptors[column];
     void* p = d.buffer;
     const ReadRule rule = applyRule ? m_defs[column].rule : ReadRule::None;
-    switch (ClassOf(d.type)) {
+    switch (ClassOf(d)) {
     case kInt:
         Buf<int>(p) = rule == ReadRule::NullMinusOne ? -1 : rule == ReadRule::NullOne ? 1 : 0;
         break;
@@ -124,7 +127,7 @@ bool CBindingSet::HoldsNullImage(int column) const
     const CColumnDescriptor& d = m_descriptors[column];
     const void* p = d.buffer;
     const ReadRule rule = m_defs[column].rule;
-    switch (ClassOf(d.type)) {
+    switch (ClassOf(d)) {
     case kInt:
         return Buf<int>(p) == (rule == ReadRule::NullMinusOne ? -1
                                : rule == ReadRule::NullOne    ? 1
@@ -240,7 +243,7 @@ void CBindingSet::LoadValue(int i, CColumnDescriptor& d, const Cell& cell)
     }
     d.status = adFldOK;
     bool ok = true;
-    switch (ClassOf(d.type)) {
+    switch (ClassOf(d)) {
     case kInt: {
         qint64 n = cell.Int(&ok);
         const qint64 lo = d.type == adSmallInt ? std::numeric_limits<short>::min()
@@ -294,7 +297,7 @@ QVariant CBindingSet::BufferValue(int column) const
     // A NULL that nobody replaced stays NULL.
     if (ReadsAsNull(d.status) && HoldsNullImage(column))
         return QVariant();
-    switch (ClassOf(d.type)) {
+    switch (ClassOf(d)) {
     case kInt:
         return Buf<int>(d.buffer);
     case kFloat:
@@ -350,7 +353,7 @@ bool CBindingSet::HoldsReadValue(int column, const CCellRef& cell)
 {
     if (!m_descriptors[column].buffer)
         return true;
-    switch (ClassOf(m_descriptors[column].type)) {
+    switch (ClassOf(m_descriptors[column])) {
     case kInt:
         return SameAsRead<int>(column, cell);
     case kFloat:

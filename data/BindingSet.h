@@ -27,8 +27,9 @@ class IRowStore;
 // only the current row (see CursorMode):
 //   set.Recordset()->SetCursorMode(CursorMode::ForwardOnly);
 //
-// Buffer types by column type: adInteger and adSmallInt int, adSingle float,
-// adDouble and adCurrency double, adDate CDateTime, adBoolean bool, texts
+// Buffer types by column type: adInteger and adSmallInt int, adSingle float
+// (or double, to keep what another program stored to the digit), adDouble
+// and adCurrency double, adDate CDateTime, adBoolean bool, texts
 // QString, adLongVarBinary QByteArray.
 class CBindingSet {
 public:
@@ -124,6 +125,10 @@ private:
     void BindNext(int& next, QByteArray* p) { BindNext(next, p, kBytes); }
 
     enum TypeClass { kNone, kInt, kFloat, kDouble, kBool, kText, kDate, kBytes };
+    static TypeClass ClassOf(const CColumnDescriptor& d)
+    {
+        return d.wide ? kDouble : ClassOf(d.type);
+    }
     // Asked for every cell of every row: inline.
     static TypeClass ClassOf(int adoType)
     {

@@ -61,6 +61,9 @@ struct CColumnDescriptor {
     int status = adFldOK;
     int size = 0;
     void* buffer = nullptr; // nullptr: not bound
+    // A single held in a double: read and written to the digit another
+    // program may have stored (a file's column holds a double).
+    bool wide = false;
     QString name;
     QString caption;
     int width = 70;

@@ -344,8 +344,6 @@ public:
     int FillBusinessTypeCombo(IItemList& combo, int selectedId);
     bool FillBusinessTypeList(IItemList& list, const QList<int>& ids, QList<int>& indexes);
     bool GetCompanyBusinessTypes(int companyId, QStringList& ids);
-    bool DeleteCompanyBusinessTypes(int companyId);
-    bool AddCompanyBusinessType(int companyId, int businessTypeId);
     bool FillChgReqActions(int chgReqId, QStringList& comments);
     bool FillChgReqTeam(int chgReqId, QString& text);
     bool AddChgReqAction(int chgReqId, const QString& comment, int empId);
@@ -378,7 +376,8 @@ public:
     ContactResult AddBusinessType(const QString& name, int& businessTypeId, QString& reason);
     ContactResult RenameBusinessType(const CRowImage& asRead, const QString& name, QString& reason);
     // The type of that name and the companies' links to it; with `asRead`
-    // (valid) only while that name is still the type the list showed.
+    // (valid) the type the list showed, by its id, only while it holds
+    // what the list showed (the name is then not looked up).
     ContactResult DeleteBusinessType(const QString& name, const CRowImage& asRead, QString& reason);
     // ---- Comments and to-dos -------------------------------------------------
     // The own company (tlkpSetupCompany): its id (-1 when it has none) and

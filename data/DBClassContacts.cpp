@@ -417,22 +417,26 @@ ContactResult CDBClass::RenameBusinessType(const CRowImage& asRead, const QStrin
 ContactResult CDBClass::DeleteBusinessType(const QString& name, const CRowImage& asRead,
                                            QString& reason)
 {
-    const QString stored = StoredTypeName(m_connection.get(), name);
-    if (stored.isEmpty())
-        return ContactResult::NotFound;
     CAddressBookWrite write(*this, reason);
     int id = -1;
-    if (!write.Begin(kBusinessTypeNames) || !write.FindName(kTypeNamesSql, stored, -1, id))
-        return ContactResult::OpenFailed;
-    if (id < 0)
-        return ContactResult::NotFound;
-    // The type the list showed under that name, as it showed it: one renamed
-    // since, or a name now another type's, is not the one the user chose.
     if (asRead.IsValid()) {
+        // The type the list showed, by its id and as it showed it: its name
+        // is whatever was stored (blanks around it, none, more than the
+        // column holds), and one renamed since is not the one the user chose.
+        if (!write.Begin(kBusinessTypeNames))
+            return ContactResult::OpenFailed;
         if (const ContactResult held = FromState(write.Guard(asRead)); held != ContactResult::Ok)
             return held;
-        if (asRead.Key().toInt() != id)
-            return ContactResult::Changed;
+        id = asRead.Key().toInt();
+    } else {
+        // A name typed: the type that has it as names are stored.
+        const QString stored = StoredTypeName(m_connection.get(), name);
+        if (stored.isEmpty())
+            return ContactResult::NotFound;
+        if (!write.Begin(kBusinessTypeNames) || !write.FindName(kTypeNamesSql, stored, -1, id))
+            return ContactResult::OpenFailed;
+        if (id < 0)
+            return ContactResult::NotFound;
     }
     // The companies lose the type with it: no link may name a type that is
     // gone. Its row first, then the links: links being written now go too,

@@ -6,7 +6,6 @@
 #include "data/RowCursor.h"
 #include "data/RowImage.h"
 #include "data/SqlExecutor.h"
-#include "data/records/AddrBusinessTypeSet.h"
 #include "data/records/AddrCompanySet.h"
 #include "data/records/AddrPersonListSet.h"
 #include "data/records/BusTypeSet.h"
@@ -696,29 +695,6 @@ bool CDBClass::GetCompanyBusinessTypes(int companyId, QStringList& ids)
         QStringLiteral(
             "SELECT BusinessTypeID from qselAddrCompanyBusinessTypes WHERE companyID= ?"),
         ids, false, counts, {companyId});
-}
-
-bool CDBClass::DeleteCompanyBusinessTypes(int companyId)
-{
-    if (!EnsureConnected())
-        return false;
-    CDbError error;
-    // One statement: all the company's links go, or none.
-    if (CSqlExecutor::Run(*m_connection,
-                          QStringLiteral("DELETE FROM tblAddrBusinessType WHERE CompanyID = ?"),
-                          {companyId}, nullptr, &error))
-        return true;
-    return ReportError(error);
-}
-
-bool CDBClass::AddCompanyBusinessType(int companyId, int businessTypeId)
-{
-    OpenConnection();
-    CAddrBusinessTypeSet set(m_connection.get());
-    set.ClearStatus();
-    set.m_CompanyID = companyId;
-    set.m_BusinessTypeID = businessTypeId;
-    return set.Recordset()->CheckAddNew();
 }
 
 bool CDBClass::FillChgReqActions(int chgReqId, QStringList& comments)

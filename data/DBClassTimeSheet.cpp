@@ -1,13 +1,12 @@
 // The facade's time-sheet writes: entries written through the server's
-// procedures or the time-sheet record class, their deletes, the rounding of
-// booked hours, entry costs, project totals, and the undo history.
+// procedures or the time-sheet record class, their deletes and the undo
+// history (the booked hours and costs: DBClassHours.cpp).
 #include "data/DBClass.h"
 
 #include "data/NameValueArray.h"
 #include "data/Schema.h"
 #include "data/UndoHistory.h"
 #include "data/records/TimeSheetSet.h"
-#include "platform/LocalTime.h"
 #include "platform/MessageBox.h"
 #include "platform/ProfileStore.h"
 #include "platform/UserAction.h"
@@ -116,6 +115,21 @@ std::unique_ptr<CUndoStep> MakeStep(int kind, const CUndoRecord& record)
     return std::make_unique<CUndoStep>(kind, std::make_unique<CUndoRecord>(record));
 }
 
+// A text to bind: NULL for a null QString (a NULL as it was read).
+QVariant NullableText(const QString& text)
+{
+    return text.isNull() ? QVariant() : QVariant(text);
+}
+
+// A text as a value gives it: a null QString for NULL only.
+QString StoredText(const QVariant& value)
+{
+    if (value.isNull())
+        return QString();
+    const QString text = value.toString();
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
 // Marks a buffer as holding a value, or as NULL (the buffer then holds the
 // zero the binding writes as NULL).
 void SetInt(CTimeSheetSet& set, int column, int& buffer, const QVariant& value)
@@ -141,6 +155,41 @@ struct CDBClass::CWriteValues {
     int timesheetId = -1;
     // Why a write failed (kE_UnstorableValue: the user's text was refused).
     HRESULT errorCode = kS_OK;
+    // The comment and the work type left as the row holds them.
+    bool commentKept = false;
+    bool workTypeKept = false;
+    // The work type the caller gave (by name or id), before a task's stands in.
+    int askedWorkTypeId = -1;
+
+    // An update writes what the user changed; the rest of `stored` (the row
+    // as it is now) stays to the byte: times with their seconds or a stop at
+    // the next midnight, the hours and cost booked for them, a NULL work
+    // type, a comment longer or otherwise than this program would write.
+    void KeepUnchanged(CTimeSheetWrite& e, const CTimeSheetEntry& stored)
+    {
+        if (e.Exact)
+            return;
+        const CRowTimes times = stored.Times();
+        const bool startKept = times.HasTimes() && e.Start == times.start;
+        const bool stopKept = times.HasTimes() && e.Stop == times.stop;
+        if (startKept)
+            startTime = stored.StartTime;
+        if (stopKept)
+            stopTime = stored.StopTime;
+        if (startKept && stopKept && e.ProjID == stored.ProjID && e.OrderID == stored.OrderID &&
+            e.EmpID == stored.EmpID) {
+            hours = stored.HoursWorked;
+            cost = stored.InvCost.toDouble();
+            costNull = stored.InvCost.isNull();
+        }
+        workTypeKept = (askedWorkTypeId > 0 ? askedWorkTypeId : -1) ==
+                       (stored.WorkTypeID > 0 ? stored.WorkTypeID : -1);
+        if (workTypeKept)
+            workTypeId = NullIfNegative(stored.WorkTypeID > 0 ? stored.WorkTypeID : -1);
+        commentKept = e.Comment == stored.Comment;
+        if (commentKept)
+            e.Comment = stored.Comment;
+    }
 };
 
 // The undo step of a write, recorded only once the write is committed.
@@ -156,48 +205,6 @@ struct CDBClass::CPendingUndo {
         step = std::move(s);
     }
 };
-
-CDateTime CDBClass::MinutesOnDay(const QDate& day, int minute)
-{
-    if (minute >= 1440)
-        return CDateTime(day, QTime(23, 59));
-    if (minute <= 0)
-        return CDateTime(day);
-    return CDateTime(day, QTime(minute / 60, minute % 60));
-}
-
-// ---- Rounding and cost ---------------------------------------------------------------
-
-bool CDBClass::RoundToBookingInterval(const QDate& day, int a, int b, double& hours) const
-{
-    const int minutes = CLocalTime::ElapsedMinutes(day, a, b);
-    hours = minutes;
-    const int interval = m_startup.BookingInterval;
-    if (interval != 6 && interval != 15)
-        return false;
-    const int n = minutes / interval;
-    const int m = static_cast<int>(n * interval * 100 + 0.5) / 100;
-    hours = std::trunc(m * 1.6666666666666667) * 0.01;
-    return true;
-}
-
-bool CDBClass::FormatEntryCost(QString& out, int projId, int orderId, int start, int stop,
-                               int empId, const QDate& day)
-{
-    double rate = 0;
-    QString code;
-    double hours = 0;
-    if (!GetOrderCodeAndRate(projId, orderId, rate, code) ||
-        !RoundToBookingInterval(day.isValid() ? day : m_displayedDay, start, stop, hours))
-        return false;
-    double factor = 1.0;
-    GetEmpRateFactor(empId, factor);
-    // Whole cents: truncating the float would turn 0.29 into 0.28.
-    const qint64 cents = std::llround(rate * factor * hours * 100.0);
-    const qint64 whole = std::llabs(cents);
-    out = QString::asprintf("%s%lld.%02lld", cents < 0 ? "-" : "", whole / 100, whole % 100);
-    return true;
-}
 
 // ---- Writing an entry --------------------------------------------------------------------
 
@@ -313,6 +320,8 @@ int CDBClass::PrepareWrite(const CTimeSheetWrite& e, CWriteValues& v, QString& r
         return kWriteNoRateFactor;
     }
     v.cost = RoundToCurrency(e.OrderHourRate * factor * v.hours);
+    // The column is a single: the hours this program books are one.
+    v.hours = static_cast<float>(v.hours);
     int workTypeId = e.WorkTypeID;
     if (!e.WorkTypeName.isEmpty()) {
         if (m_workTypes.isEmpty())
@@ -321,6 +330,7 @@ int CDBClass::PrepareWrite(const CTimeSheetWrite& e, CWriteValues& v, QString& r
         if (GetWorkTypeIdByName(e.WorkTypeName, byName))
             workTypeId = byName;
     }
+    v.askedWorkTypeId = workTypeId;
     if (workTypeId < 0) {
         QString name;
         int ofTask = -1;
@@ -347,7 +357,7 @@ CTimeSheetEntry CDBClass::WrittenEntry(const CTimeSheetWrite& e, const CWriteVal
     w.StartTime = v.startTime;
     w.StopTime = v.stopTime;
     w.WorkDate = v.workDate;
-    w.HoursWorked = static_cast<float>(v.hours);
+    w.HoursWorked = v.hours;
     w.Comment = e.Comment;
     w.InvCost = v.costNull ? QVariant() : QVariant(v.cost);
     return w;
@@ -385,6 +395,8 @@ int CDBClass::UpdateTimeDataSP(CTimeSheetWrite& e, CWriteValues& v, CPendingUndo
                 old = row.Entry();
             CloseRecordSet(&row, true);
         }
+        if (old)
+            v.KeepUnchanged(e, *old);
     }
     if (e.Exact) {
         // As stored: link and invoice mark included.
@@ -416,7 +428,7 @@ int CDBClass::UpdateTimeDataSP(CTimeSheetWrite& e, CWriteValues& v, CPendingUndo
             v.stopTime.IsValid() ? QVariant::fromValue(v.stopTime) : QVariant(),
             v.hours,
             e.TaskID,
-            e.Comment,
+            e.Exact || v.commentKept ? NullableText(e.Comment) : QVariant(e.Comment),
             v.costNull ? QVariant() : QVariant(v.cost),
             v.workTypeId,
             e.TimeID,
@@ -537,6 +549,8 @@ int CDBClass::UpdateTimeDataRS(CTimeSheetSet* given, CTimeSheetWrite& e, CWriteV
     // number and employee.
     const std::optional<CTimeSheetEntry> before =
         e.IsUpdate ? std::optional<CTimeSheetEntry>(set->Entry()) : std::nullopt;
+    if (before)
+        v.KeepUnchanged(e, *before);
     bool exists = false;
     bool overlap = false;
     if (!FindClashes(e, v, exists, overlap, reason))
@@ -566,23 +580,28 @@ int CDBClass::UpdateTimeDataRS(CTimeSheetSet* given, CTimeSheetWrite& e, CWriteV
     set->m_ProjID = e.ProjID;
     set->m_OrderID = e.OrderID;
     set->m_TaskID = e.TaskID;
-    set->m_Comment = e.Comment;
-    set->m_HoursWorked = static_cast<float>(v.hours);
+    set->m_HoursWorked = v.hours;
     set->m_InvCost = v.cost;
     set->m_WorkDate = v.workDate;
     set->m_StartTime = v.startTime;
     set->m_StopTime = v.stopTime;
     set->m_TimeID = e.TimeID;
-    for (int column : {kColEmpID, kColProjID, kColOrderID, kColTaskID, kColComment, kColHoursWorked,
-                       kColInvCost, kColWorkDate, kColStartTime, kColStopTime, kColTimeID})
+    for (int column : {kColEmpID, kColProjID, kColOrderID, kColTaskID, kColHoursWorked, kColInvCost,
+                       kColWorkDate, kColStartTime, kColStopTime, kColTimeID})
         present(column);
+    // A comment kept stays in the buffer as read, NULL included.
+    if (!v.commentKept) {
+        set->m_Comment = e.Comment;
+        set->Descriptor(kColComment).status = e.Exact && e.Comment.isNull() ? adFldNull : adFldOK;
+    }
     // Times, cost and marks written back as they were stored may be NULL.
     for (const auto& [column, null] :
          {std::pair{kColStartTime, !v.startTime.IsValid()},
           std::pair{kColStopTime, !v.stopTime.IsValid()}, std::pair{kColInvCost, v.costNull}})
         if (null)
             set->Descriptor(column).status = adFldNull;
-    SetInt(*set, kColWorkTypeID, set->m_WorkTypeID, v.workTypeId);
+    if (!v.workTypeKept)
+        SetInt(*set, kColWorkTypeID, set->m_WorkTypeID, v.workTypeId);
     if (e.Exact) {
         SetInt(*set, kColObjectTypeID, set->m_ObjectTypeID, v.objectTypeId);
         SetInt(*set, kColObjectID, set->m_ObjectID, v.objectId);
@@ -617,7 +636,7 @@ int CDBClass::UpdateTimeDataRS(CTimeSheetSet* given, CTimeSheetWrite& e, CWriteV
     // The row as stored now: the comment as the column took it, and an
     // update's day, number and employee as they were.
     e.Stored = WrittenEntry(e, v);
-    e.Stored.Comment = set->BufferValue(kColComment).toString();
+    e.Stored.Comment = StoredText(set->BufferValue(kColComment));
     if (before) {
         e.Stored.WorkDate = before->WorkDate;
         e.Stored.TimeID = before->TimeID;
@@ -670,7 +689,12 @@ int CDBClass::UpdateTimeData(CTimeSheetSet* set, CTimeSheetWrite& entry)
     }
     if (e.TaskID <= 0)
         ShowMessageBox(kChooseTask, kMbOk | kMbIconWarning);
-    TruncateText254(e.Comment);
+    // A comment the user wrote is cut to what a comment keeps; one left as
+    // the window read it, or brought back by an undo, is written as stored.
+    if (e.Exact)
+        e.Comment = e.Exact->Comment;
+    else if (!e.AsRead || e.Comment != e.AsRead->Comment)
+        TruncateText254(e.Comment);
     if (e.IsUpdate && e.Start == e.Stop) {
         const int deleted = DeleteTimeData(set, e.FromHistory, e.WorkDate, e.EmpID, e.TimeID,
                                            e.AsRead ? &*e.AsRead : nullptr, &entry.Stored);

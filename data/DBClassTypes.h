@@ -78,9 +78,9 @@ struct CTimeSheetEntry {
     CDateTime StartTime;
     CDateTime StopTime;
     CDateTime WorkDate;
-    float HoursWorked = 0;
-    QString Comment;
-    QVariant InvCost; // null when the column is NULL
+    double HoursWorked = 0; // as stored, to the digit
+    QString Comment;        // a null QString when NULL is stored
+    QVariant InvCost;       // null when the column is NULL
 
     // Its day, start and stop as the whole program reads them.
     CRowTimes Times() const { return CRowTimes::Read(WorkDate, StartTime, StopTime); }

@@ -111,8 +111,12 @@ CDateTime CRowImage::Date(const QString& column) const
 
 bool CRowImage::SameValue(const QVariant& a, const QVariant& b)
 {
+    // A window shows a NULL text as "": it read no other value.
+    const auto emptyText = [](const QVariant& v) {
+        return v.typeId() == QMetaType::QString && v.toString().isEmpty();
+    };
     if (a.isNull() || b.isNull())
-        return a.isNull() && b.isNull();
+        return (a.isNull() && b.isNull()) || emptyText(a) || emptyText(b);
     if (IsDate(a) || IsDate(b))
         return AsDate(a) == AsDate(b);
     if (IsNumber(a) || IsNumber(b)) {
@@ -122,10 +126,12 @@ bool CRowImage::SameValue(const QVariant& a, const QVariant& b)
         const double y = b.toDouble(&okB);
         if (!okA || !okB)
             return false;
-        // A single read back as a double, or its shortest text, is the same
-        // number.
-        return x == y || static_cast<float>(x) == static_cast<float>(y) ||
-               std::fabs(x - y) <= 1e-9 * std::max(std::fabs(x), std::fabs(y));
+        // A single is the same at a single's precision; any other number
+        // (money among them) by its value, whose text may differ in its
+        // last binary digit only.
+        if (a.typeId() == QMetaType::Float || b.typeId() == QMetaType::Float)
+            return static_cast<float>(x) == static_cast<float>(y);
+        return x == y || std::fabs(x - y) <= 1e-13 * std::max(std::fabs(x), std::fabs(y));
     }
     return a.toString() == b.toString();
 }

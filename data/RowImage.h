@@ -44,9 +44,11 @@ public:
     // The columns of this image whose value `other` holds otherwise (a
     // column `other` lacks counts as different).
     QStringList Differences(const CRowImage& other) const;
-    // Two values as a database gives them back: NULL only equals NULL;
-    // numbers by value (floats at a float's precision, whatever their type
-    // or text); dates and times by the moment; texts exactly.
+    // Two values as a database gives them back: NULL equals NULL and the
+    // empty text a window shows for it; numbers by value (a single at a
+    // single's precision, money and every other number to its last decimal,
+    // whatever their type or text); dates and times by the moment; texts
+    // exactly.
     static bool SameValue(const QVariant& a, const QVariant& b);
 
 private:

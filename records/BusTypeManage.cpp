@@ -160,6 +160,10 @@ void CBusTypeManage::OnUpdate()
         ShowContactMessage(kMissing);
         return;
     }
+    // The name as the list showed it: nothing to rename, and the stored name
+    // stays as it is.
+    if (m_name->text() == m_chosenName)
+        return;
     if (TypedName(name) &&
         Written(m_db.RenameBusinessType(Chosen(), name, reason), notRenamed, reason))
         Refill(id);

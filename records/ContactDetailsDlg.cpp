@@ -85,9 +85,11 @@ void CContactDetailsDlg::DoDataExchange(bool saveAndValidate)
                    {kIdFax, &m_person.Fax}},
                   saveAndValidate);
     if (saveAndValidate) {
-        // Blanks alone are no name.
-        m_person.FirstName = m_person.FirstName.trimmed();
-        m_person.LastName = m_person.LastName.trimmed();
+        // Blanks alone are no name. A name typed here loses the blanks
+        // around it; one left as it was stored keeps them.
+        for (auto name : {&CPersonValues::FirstName, &CPersonValues::LastName})
+            if (m_person.*name != m_opened.*name)
+                m_person.*name = (m_person.*name).trimmed();
     }
 }
 
@@ -111,7 +113,7 @@ bool CContactDetailsDlg::OnCommand(int id)
 void CContactDetailsDlg::OnOK()
 {
     UpdateData(true);
-    if (m_person.FirstName.isEmpty() || m_person.LastName.isEmpty()) {
+    if (m_person.FirstName.trimmed().isEmpty() || m_person.LastName.trimmed().isEmpty()) {
         ShowMessageBox(QStringLiteral("You must have a first and last name to add an entry"),
                        kMbOk | kMbIconWarning);
         return;

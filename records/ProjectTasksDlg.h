@@ -99,9 +99,6 @@ private:
     bool CheckTaskName(const QString& name, int exceptTaskId, const QString& notDone);
     // Tells a read or write of the set that failed: what was not done over why.
     static void TellNotDone(const QString& notDone, const CBindingSet& set);
-    // The task name and details as they are written, checked against their
-    // columns; false (the user told) when refused.
-    bool TypedTexts(QString& name, QString& comment);
     // The item data of a combo's choice; -1 for none or "Not Assigned".
     static int ChosenId(const QComboBox* combo);
     static void SelectId(QComboBox* combo, int id, bool firstWhenMissing);
@@ -119,6 +116,10 @@ private:
         QString details;
     };
     CFields Fields() const;
+    // The task name and details as they are written, checked against their
+    // columns (those the user changed from `loaded`, when given); false (the
+    // user told) when refused.
+    bool TypedTexts(QString& name, QString& comment, const CFields* loaded = nullptr);
     // After a load, the fields the user had changed show as the user left them.
     void KeepEdits(const CFields& loaded, const CFields& edited);
     // Told that someone else changed the task since it was loaded; shown as

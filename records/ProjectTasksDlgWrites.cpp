@@ -90,17 +90,24 @@ bool CProjectTasksDlg::ReadEstimatedHours(double& hours)
     return false;
 }
 
-bool CProjectTasksDlg::TypedTexts(QString& name, QString& comment)
+bool CProjectTasksDlg::TypedTexts(QString& name, QString& comment, const CFields* loaded)
 {
     name = m_task->currentText().trimmed();
-    // Rich text left as it was shown stays as stored.
+    // A text left as it was shown stays as stored.
     comment = KeptText(m_details->toPlainText(), m_storedComment);
-    if (comment != m_storedComment || !CRichTextCtrl::IsRtf(comment))
+    if (comment != m_storedComment)
         comment = TrimRight(comment);
-    return FitToColumns({{QStringLiteral("The task name"), &name, CTaskSet::Width("Task"),
-                          [this](const QString& t) { m_task->setEditText(t); }},
-                         {QStringLiteral("The details"), &comment, CTaskSet::Width("Comment"),
-                          [this](const QString& t) { m_details->setPlainText(t); }}});
+    // Texts the user left as loaded are not written: they need no room.
+    const CFields now = Fields();
+    const auto width = [loaded](bool edited, const char* column) {
+        return !loaded || edited ? CTaskSet::Width(column) : 0;
+    };
+    return FitToColumns(
+        {{QStringLiteral("The task name"), &name, width(loaded && now.name != loaded->name, "Task"),
+          [this](const QString& t) { m_task->setEditText(t); }},
+         {QStringLiteral("The details"), &comment,
+          width(loaded && now.details != loaded->details, "Comment"),
+          [this](const QString& t) { m_details->setPlainText(t); }}});
 }
 
 bool CProjectTasksDlg::CheckTaskName(const QString& name, int exceptTaskId, const QString& notDone)
@@ -233,7 +240,7 @@ void CProjectTasksDlg::OnUpdateTask()
     double hours = 0;
     const CFields now = Fields();
     const CFields& was = m_loaded;
-    if (!TypedTexts(name, comment) || !ReadEstimatedHours(hours) ||
+    if (!TypedTexts(name, comment, &was) || !ReadEstimatedHours(hours) ||
         (now.name != was.name && !CheckTaskName(name, m_taskId, notUpdated)))
         return;
     QString reason;

@@ -284,8 +284,10 @@ bool CSaveTimesDlg::OnCommand(int id)
 void CSaveTimesDlg::OnOK()
 {
     m_comment = KeptText(m_commentEdit->toPlainText(), m_commentIn);
-    // The comment is written as it is kept: the user hears of a cut first.
-    if (!FitToColumns({{QStringLiteral("The comment"), &m_comment, CDBClass::kEntryCommentLength,
+    // A comment the user edited is written as it is kept: the user hears of
+    // a cut first. One left as it was stays as stored, however long.
+    if (m_comment != m_commentIn &&
+        !FitToColumns({{QStringLiteral("The comment"), &m_comment, CDBClass::kEntryCommentLength,
                         [this](const QString& t) { m_commentEdit->setPlainText(t); }}}))
         return;
     if (m_orderName.isEmpty()) {

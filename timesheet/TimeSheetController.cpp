@@ -382,21 +382,25 @@ void CTimeSheetController::ShowDayOnLine(bool firstRowInHand)
     bool first = firstRowInHand;
     m_lineRows.clear();
     for (const CTimeSheetEntry& row : rows) {
+        // Only the empty rows the program's own editing leaves go: no hours,
+        // no cost. A row that carries either is booked time, whatever its
+        // times; one that stops on the next day, has no times (a lump sum of
+        // hours) or merely rounds to nothing is kept too, shown as well as
+        // the line can and left as stored until its block is edited.
+        const bool booked = row.HoursWorked != 0 || row.InvCost.toDouble() != 0;
         // A sheet that may only be viewed is left as stored.
-        if (ViewOnly() && (row.TimeID < 0 || row.Times().zeroLength))
-            continue;
+        const bool cleared = !booked && !ViewOnly();
         if (row.TimeID < 0) {
-            if (m_db.DeleteTimeSheetEntry(row.TimeID, empId, date, true, 0, 0, &row) == kWriteOk)
+            // Not to be shown: the line knows blocks by their numbers.
+            if (cleared &&
+                m_db.DeleteTimeSheetEntry(row.TimeID, empId, date, true, 0, 0, &row) == kWriteOk)
                 Warn(QStringLiteral("Corrupted record found at %1 and deleted")
                          .arg(row.StartTime.Time().toString(QStringLiteral("HH:mm:ss"))));
             continue;
         }
-        // Only the empty row the program's own editing leaves goes. One that
-        // stops on the next day, has no times (a lump sum of hours) or
-        // merely rounds to nothing is kept, shown as well as the line can
-        // and left as stored until its block is edited.
-        if (row.Times().zeroLength) {
-            m_db.DeleteTimeSheetEntry(row.TimeID, empId, date, true, 0, 0, &row);
+        if (row.Times().zeroLength && !booked) {
+            if (cleared)
+                m_db.DeleteTimeSheetEntry(row.TimeID, empId, date, true, 0, 0, &row);
             continue;
         }
         const CRowTimes::CSpan block = LineBlock(row);

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QSet>
 #include <QStringDecoder>
+#include <QTextDocument>
 
 #include <algorithm>
 
@@ -306,7 +307,11 @@ QString ShownText(const QString& stored)
 
 QString KeptText(const QString& shown, const QString& stored)
 {
-    return CRichTextCtrl::IsRtf(stored) && shown == ShownText(stored) ? stored : shown;
+    // What a text box gives back for the stored text it was filled with: its
+    // line ends as "\n", some characters as their plain forms.
+    QTextDocument filled;
+    filled.setPlainText(ShownText(stored));
+    return shown == filled.toPlainText() ? stored : shown;
 }
 
 void CRichTextCtrl::SetWordWrap(bool wrap, int lineWidth)

@@ -63,7 +63,9 @@ CTimeSheetEntry CTimeSheetSet::Entry() const
     e.StopTime = m_StopTime;
     e.WorkDate = m_WorkDate;
     e.HoursWorked = m_HoursWorked;
-    e.Comment = m_Comment;
+    // NULL and the empty text stay apart: a write that keeps the comment
+    // keeps whichever is stored.
+    e.Comment = IsNull(9) ? QString() : m_Comment.isNull() ? QStringLiteral("") : m_Comment;
     e.InvCost = IsNull(10) ? QVariant() : QVariant(m_InvCost);
     return e;
 }

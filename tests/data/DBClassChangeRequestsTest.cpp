@@ -1,4 +1,5 @@
 #include "tests/support/ChgRqstFixture.h"
+#include "tests/support/StoredBytes.h"
 
 namespace {
 
@@ -192,17 +193,21 @@ TEST_P(DBClassChangeRequestsTest, UpdateKeepsTheActionsStillListedAndFollowsTheS
               ChgReqResult::Changed);
     EXPECT_EQ(Stored(id, QStringLiteral("StatusID")), QStringLiteral("7"));
 
-    // Reopened: no date; a text the user left as loaded is not written.
+    // Reopened: no date. What the user left as loaded is not written, an
+    // item another program stored (blanks and CR LF no dialog gives back)
+    // included: only the status and the date are set.
+    const QString theirs = QStringLiteral("Item by another\r\n  ");
+    Exec(QStringLiteral("UPDATE tblChgReq SET Item = ? WHERE ChgReqID = ?"), {theirs, id});
     r = Read(id);
-    Exec(QStringLiteral("UPDATE tblChgReq SET Item = 'Item by another' WHERE ChgReqID = ?"), {id});
-    r.Item = QStringLiteral("Item by another");
-    r.AsRead.Set(QStringLiteral("Item"), r.Item);
-    CChgReqUpdate reopen = Update(6);
-    reopen.Item = r.Item;
+    CChgReqUpdate reopen = Loaded(r);
+    reopen.StatusID = 6;
+    reopen.DateCompleted = CDateTime();
+    StoredBytes::CColumnWrites writes(m_conn, {QStringLiteral("tblChgReq")});
     ASSERT_EQ(m_db.UpdateChangeRequest(r.AsRead, Loaded(r), reopen,
                                        Edits(r, {QStringLiteral("New one")}), reason),
               ChgReqResult::Ok);
-    EXPECT_EQ(Stored(id, QStringLiteral("Item")), QStringLiteral("Item by another"));
+    EXPECT_EQ(writes.Set(QStringLiteral("tblChgReq")), QStringList({"datecompleted", "statusid"}));
+    EXPECT_EQ(Stored(id, QStringLiteral("Item")), theirs);
     EXPECT_EQ(Stored(id, QStringLiteral("DateCompleted")), QStringLiteral("NULL"));
     EXPECT_EQ(Actions(id), QStringList({QStringLiteral("New one|6|2|0|")}));
     const CQueryResult open =

@@ -407,14 +407,10 @@ TEST_P(FacadeTest, CompaniesAndTheirBusinessTypes)
     QStringList ids;
     EXPECT_TRUE(m_db.GetCompanyBusinessTypes(5, ids));
     EXPECT_TRUE(ids.isEmpty());
-    EXPECT_TRUE(m_db.AddCompanyBusinessType(5, 1));
-    EXPECT_TRUE(m_db.AddCompanyBusinessType(5, 3));
+    Exec(QStringLiteral(
+        "INSERT INTO tblAddrBusinessType (CompanyID, BusinessTypeID) VALUES (5, 1), (5, 3)"));
     EXPECT_TRUE(m_db.GetCompanyBusinessTypes(5, ids));
     EXPECT_EQ(ids.size(), 2);
-    EXPECT_TRUE(m_db.DeleteCompanyBusinessTypes(5));
-    ids.clear();
-    m_db.GetCompanyBusinessTypes(5, ids);
-    EXPECT_TRUE(ids.isEmpty());
     EXPECT_TRUE(m_db.GetSetupCompany(name));
     EXPECT_EQ(name, QStringLiteral("Our Company"));
 }

@@ -53,7 +53,10 @@ void Fill(CColumnDescriptor& d, int column, int round)
         *static_cast<int*>(d.buffer) = 1000 * round + column;
         break;
     case adSingle:
-        *static_cast<float*>(d.buffer) = 0.75f * round;
+        if (d.wide)
+            *static_cast<double*>(d.buffer) = 0.75 * round;
+        else
+            *static_cast<float*>(d.buffer) = 0.75f * round;
         break;
     case adDouble:
     case adCurrency:

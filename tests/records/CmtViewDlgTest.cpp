@@ -1,6 +1,7 @@
 #include "records/CmtViewDlg.h"
 #include "records/RichTextMenu.h"
 #include "tests/records/CommentFixture.h"
+#include "tests/support/StoredBytes.h"
 #include "ui/RichTextCtrl.h"
 
 #include <QApplication>
@@ -196,16 +197,28 @@ TEST_P(CmtViewDlgTest, DoneMarksTheCommentActionedNow)
 
 TEST_P(CmtViewDlgTest, AnUpdateWritesWhatTheUserChangedAndNothingOverAnotherDesk)
 {
-    // Another desk changes the comment after the list was read.
+    // Another desk changes the comment after the list was read, its texts
+    // as no dialog gives them back: line ends CR LF, blanks after them.
     Exec(QStringLiteral("UPDATE tblProjectComment SET Priority = 3, ContactName = 'Other contact', "
-                        "CommentType = 'Info' WHERE CommentID = 1"));
-    View(1, [this](CCmtViewDlg& d) {
+                        "CommentType = 'Info', ProjectComment = ? WHERE CommentID = 1"),
+         {QStringLiteral("Check\r\ndrawings  ")});
+    StoredBytes::CColumnWrites writes(m_conn, {QStringLiteral("tblProjectComment")});
+    const auto bytes = [this] {
+        return StoredBytes::Row(m_conn, QStringLiteral("tblProjectComment"),
+                                QStringLiteral("CommentID"), 1);
+    };
+    View(1, [&](CCmtViewDlg& d) {
         // Shown as stored, not as the list read it.
         EXPECT_EQ(ComboOf(d, CCmtViewDlg::kIdPriority)->currentText(), QStringLiteral("low"));
         EXPECT_EQ(ComboOf(d, CCmtViewDlg::kIdStatus)->currentText(), QStringLiteral("Info"));
         d.Control<QLineEdit>(CCmtViewDlg::kIdReference)->setText(QStringLiteral("R-2"));
+        const QMap<QString, QString> before = bytes();
         d.OnCommand(IDOK);
         EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
+        // Only the reference is set; every other column keeps its bytes.
+        EXPECT_EQ(writes.Set(QStringLiteral("tblProjectComment")), QStringList({"reference"}));
+        EXPECT_EQ(StoredBytes::Changed(before, bytes(), {QStringLiteral("reference")}),
+                  QStringList());
         EXPECT_EQ(Stored(1, QStringLiteral("Priority")), QStringLiteral("3"));
         EXPECT_EQ(Stored(1, QStringLiteral("ContactName")), QStringLiteral("Other contact"));
         EXPECT_EQ(Stored(1, QStringLiteral("CommentType")), QStringLiteral("Info"));

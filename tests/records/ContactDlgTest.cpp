@@ -3,6 +3,7 @@
 #include "app/KelvaneApp.h"
 #include "data/SqlExecutor.h"
 #include "platform/ProfileStore.h"
+#include "records/BusTypeManage.h"
 #include "records/CompanyDetailsDlg.h"
 #include "records/CompanyEditDlg.h"
 #include "records/ContactDetailsDlg.h"
@@ -10,6 +11,7 @@
 #include "tests/records/RecordingLauncher.h"
 #include "tests/support/ContactsFixture.h"
 #include "tests/support/ScriptedModals.h"
+#include "tests/support/StoredBytes.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/Waiting.h"
 #include "ui/MyListCtrl.h"
@@ -22,6 +24,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QTest>
 
 #include <memory>
@@ -441,6 +445,135 @@ TEST_P(ContactDlgTest, APersonIsWrittenAsTheUserChangedItAndDeletedOnlyAsListed)
                                        "Ann was changed by someone else since the list showed it. "
                                        "Nothing was deleted; the list shows it as stored now."}));
     EXPECT_EQ(person(ann, "LastName"), QStringLiteral("Lee-Hart"));
+}
+
+// Rows another program stored with values no dialog gives back (blanks
+// around a name, CR LF, NULL, more than the column holds), then one ordinary
+// change in the contacts window: the change is written, every column the
+// user did not touch is neither set nor changed, byte for byte.
+TEST_P(ContactDlgTest, WhatTheUserDidNotTouchKeepsItsStoredBytes)
+{
+    const int company = AddCompany(QStringLiteral("Rata Ltd"));
+    CContactDlg& window = Open();
+    StoredBytes::CColumnWrites writes(m_conn, {QStringLiteral("tblAddrCompany"),
+                                               QStringLiteral("tblAddrPerson"),
+                                               QStringLiteral("tlkpAddrBusinessType")});
+    enum class Act { CompanyPhone, PersonMobile, RenameType, DeleteType };
+    struct CCase {
+        Act act;
+        QVariant name;   // the business type's
+        const char* set; // the columns the change writes; none when it deletes
+        const char* what;
+    };
+    QList<CCase> cases = {
+        {Act::CompanyPhone,
+         {},
+         "lastupdate phone",
+         "a company's phone beside a comment in CR LF, blanks and a NULL"},
+        {Act::PersonMobile,
+         {},
+         "peoplemobilephone",
+         "a person's mobile beside names with blanks and a full name of its own"},
+        {Act::RenameType, QVariant(), "businesstype", "a business type renamed from NULL"},
+        {Act::DeleteType, QVariant(), "", "a business type named NULL deleted"},
+        {Act::DeleteType, QStringLiteral(""), "", "a business type named '' deleted"},
+        {Act::DeleteType, QStringLiteral("Customer  "), "", "a type with blanks after deleted"},
+        {Act::DeleteType, QStringLiteral(" Customer"), "", "a type with a blank before deleted"},
+    };
+    // Only the file's columns hold more than their width.
+    if (!IsPostgres())
+        cases.append({Act::DeleteType, QString(300, QLatin1Char('t')), "",
+                      "a type longer than its column deleted"});
+    for (const CCase& c : std::as_const(cases)) {
+        SCOPED_TRACE(c.what);
+        QString table = QStringLiteral("tlkpAddrBusinessType");
+        QString keyColumn = QStringLiteral("BusinessTypeID");
+        QVariant key;
+        switch (c.act) {
+        case Act::CompanyPhone:
+            Exec(QStringLiteral("UPDATE tblAddrCompany SET AddressComment = ?, Fax = NULL, "
+                                "Address2 = ? WHERE CompanyID = ?"),
+                 {QStringLiteral("Gate code\r\n1234\r\n"), QStringLiteral("  Level 2  "), company});
+            table = QStringLiteral("tblAddrCompany");
+            keyColumn = QStringLiteral("CompanyID");
+            key = company;
+            break;
+        case Act::PersonMobile:
+            Exec(QStringLiteral("INSERT INTO tblAddrPerson (CompanyID, FirstName, LastName, "
+                                "FullName, PeopleDDSPhone, PeopleFax) VALUES (?, 'Ann  ', ' Lee', "
+                                "'Ann Smith', NULL, NULL)"),
+                 {company});
+            table = QStringLiteral("tblAddrPerson");
+            keyColumn = QStringLiteral("PersonID");
+            key = Query(QStringLiteral("SELECT MAX(PersonID) FROM tblAddrPerson")).Value(0, 0);
+            break;
+        case Act::RenameType:
+        case Act::DeleteType:
+            Exec(QStringLiteral("INSERT INTO tlkpAddrBusinessType (BusinessType) VALUES (?)"),
+                 {c.name});
+            key = Query(QStringLiteral("SELECT MAX(BusinessTypeID) FROM tlkpAddrBusinessType"))
+                      .Value(0, 0);
+            break;
+        }
+        const auto bytes = [&] { return StoredBytes::Row(m_conn, table, keyColumn, key); };
+        const QMap<QString, QString> before = bytes();
+        ASSERT_FALSE(before.isEmpty());
+        window.OnCommand(CContactDlg::kCmdRefresh);
+        Choose(QStringLiteral("Rata Ltd"));
+        writes.Clear();
+        CRecordingMessages::Current().Clear();
+        // One ordinary change, through the window's own dialog.
+        CScriptedModals modals;
+        modals.Then([&](CDialogBase& dialog) {
+            const auto line = [&dialog](int id) { return dialog.Control<QLineEdit>(id); };
+            switch (c.act) {
+            case Act::CompanyPhone:
+                line(CCompanyEditDlg::kIdPhone)->setText(QStringLiteral("07 555"));
+                dialog.OnCommand(IDOK);
+                break;
+            case Act::PersonMobile:
+                line(CContactDetailsDlg::kIdMobile)->setText(QStringLiteral("027 1"));
+                dialog.OnCommand(CContactDetailsDlg::kIdUpdate);
+                break;
+            case Act::RenameType:
+            case Act::DeleteType: {
+                auto* list = dialog.Control<QListWidget>(CBusTypeManage::kIdList);
+                for (int row = 0; row < list->count(); ++row)
+                    if (list->item(row)->data(Qt::UserRole) == key)
+                        list->setCurrentRow(row);
+                EXPECT_EQ(list->currentItem()->data(Qt::UserRole), key);
+                if (c.act == Act::RenameType)
+                    line(CBusTypeManage::kIdName)->setText(QStringLiteral("Retail"));
+                dialog
+                    .Control<QPushButton>(c.act == Act::RenameType ? CBusTypeManage::kIdUpdate
+                                                                   : CBusTypeManage::kIdDelete)
+                    ->click();
+                dialog.OnCommand(IDCANCEL);
+                break;
+            }
+            }
+            return dialog.EndCode();
+        });
+        if (c.act == Act::PersonMobile) {
+            window.List()->clearSelection();
+            window.List()->SelectItem(0);
+        }
+        window.OnCommand(c.act == Act::CompanyPhone   ? CContactDlg::kCmdEditCompany
+                         : c.act == Act::PersonMobile ? CContactDlg::kCmdEditPerson
+                                                      : CContactDlg::kCmdManageTypes);
+        EXPECT_EQ(modals.seen.size(), 1);
+        EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
+        const QMap<QString, QString> after = bytes();
+        const QStringList set = QString::fromLatin1(c.set).split(' ', Qt::SkipEmptyParts);
+        EXPECT_EQ(writes.Set(table), set);
+        if (set.isEmpty()) {
+            EXPECT_TRUE(after.isEmpty()) << "not deleted";
+            continue;
+        }
+        EXPECT_EQ(StoredBytes::Changed(before, after, set), QStringList());
+        for (const QString& column : set)
+            EXPECT_NE(after.value(column), before.value(column)) << column.toStdString();
+    }
 }
 
 TEST_P(ContactDlgTest, ACompanyChangedSinceItWasShownIsNotDeleted)

@@ -2,6 +2,7 @@
 #include "records/OptionalDateEdit.h"
 #include "tests/records/ProjectInfoFixture.h"
 #include "tests/support/DesktopLocale.h"
+#include "tests/support/StoredBytes.h"
 #include "tests/support/Typing.h"
 #include "ui/RichTextCtrl.h"
 
@@ -300,26 +301,41 @@ TEST_P(ProjectTasksDlgTest, AnotherDesksEstimateOutlivesAnUpdateOfTheOrderAndADe
     const QString changed = QStringLiteral("Task %1 was changed by someone else since you opened "
                                            "it. Nothing was written; it is shown as stored now, "
                                            "with your own changes kept.");
+    // The details another desk writes end their lines in CR LF, with blanks
+    // after them: a dialog that wrote what it shows would change them.
+    const QString theirs = QStringLiteral("Theirs\r\nto keep  ");
+    StoredBytes::CColumnWrites writes(m_conn, {QStringLiteral("tblProjectTask")});
     Run(QStringLiteral("Bridge"), kBridge, kDesign, [&](CProjectTasksDlg& d) {
         // Another desk raises the estimate and changes the details; the
         // user changes only the order.
-        Exec(QStringLiteral("UPDATE tblProjectTask SET EstHours = 99, Comment = 'Theirs' WHERE "
-                            "TaskID = 1"));
+        Exec(QStringLiteral("UPDATE tblProjectTask SET EstHours = 99, Comment = ? WHERE "
+                            "TaskID = 1"),
+             {theirs});
         Pick(d, CProjectTasksDlg::kIdOrder, QStringLiteral("B-100"));
         d.OnUpdateTask();
         EXPECT_EQ(messages.Texts(), QStringList({changed.arg(QStringLiteral("Design"))}));
         EXPECT_EQ(Hours(d)->text(), QStringLiteral("99.00"));
-        EXPECT_EQ(d.Control<CRichTextCtrl>(CProjectTasksDlg::kIdDetails)->toPlainText(),
-                  QStringLiteral("Theirs"));
+        EXPECT_TRUE(d.Control<CRichTextCtrl>(CProjectTasksDlg::kIdDetails)
+                        ->toPlainText()
+                        .startsWith(QStringLiteral("Theirs")));
         EXPECT_EQ(Combo(d, CProjectTasksDlg::kIdOrder)->currentText(), QStringLiteral("B-100"));
         EXPECT_EQ(Task(QStringLiteral("OrderID"), QStringLiteral("Design")).toInt(), 2);
+        const QMap<QString, QString> before =
+            StoredBytes::Row(m_conn, QStringLiteral("tblProjectTask"), QStringLiteral("TaskID"), 1);
+        writes.Clear();
         d.OnUpdateTask();
         EXPECT_EQ(messages.Last(), QStringLiteral("Updated OK"));
+        // Only the order is set; the details keep their bytes.
+        EXPECT_EQ(writes.Set(QStringLiteral("tblProjectTask")), QStringList({"orderid"}));
+        EXPECT_EQ(StoredBytes::Changed(before,
+                                       StoredBytes::Row(m_conn, QStringLiteral("tblProjectTask"),
+                                                        QStringLiteral("TaskID"), 1),
+                                       {QStringLiteral("orderid")}),
+                  QStringList());
     });
     EXPECT_EQ(Task(QStringLiteral("OrderID"), QStringLiteral("Design")).toInt(), 1);
     EXPECT_FLOAT_EQ(Task(QStringLiteral("EstHours"), QStringLiteral("Design")).toFloat(), 99.0f);
-    EXPECT_EQ(Task(QStringLiteral("Comment"), QStringLiteral("Design")).toString(),
-              QStringLiteral("Theirs"));
+    EXPECT_EQ(Task(QStringLiteral("Comment"), QStringLiteral("Design")).toString(), theirs);
 
     // A task with nothing booked, changed elsewhere while shown, is not deleted.
     messages.Clear();

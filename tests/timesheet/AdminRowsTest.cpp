@@ -1,11 +1,16 @@
 #include "tests/timesheet/ControllerFixture.h"
 
+#include "app/PickListDlg.h"
 #include "data/DBClass.h"
 #include "data/SqlDialect.h"
 #include "platform/MessageBox.h"
 #include "platform/ProfileStore.h"
+#include "platform/UserAction.h"
 #include "tests/support/ScriptedModals.h"
+#include "tests/support/StoredBytes.h"
 #include "ui/ResourceIds.h"
+
+#include <QListWidget>
 
 // Rows the administration program writes on the shown day: the time sheet
 // shows them where they are, keeps them as they are until their block is
@@ -168,6 +173,113 @@ TEST_P(AdminRowsTest, ARowBelongsToItsDayWhateverTimeItsWorkDateCarries)
     EXPECT_EQ(Times(1), QStringLiteral("480-540"));
     EXPECT_TRUE(Stored(1).startsWith(QStringLiteral("2026-12-08 12:00:00 ")));
     EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
+}
+
+// Rows another program stored with values the time sheet cannot give back
+// (a comment of the column's full 255 characters, CR LF, NULL, hours beyond
+// a float), then one ordinary change: every column the change is not about
+// keeps its stored bytes, and nothing is said of what the user left alone.
+TEST_P(AdminRowsTest, WhatTheUserDidNotTouchKeepsItsStoredBytes)
+{
+    enum class Act { ShowDay, Move, Resize, WorkType, MoveAndUndo };
+    struct CCase {
+        Act act;
+        QVariant comment;
+        int start; // minutes of the stored times; the same for an empty span
+        int stop;
+        double hours;
+        double cost;
+        const char* changes; // the columns the change is about
+        const char* what;
+        int timeId = 1;
+    };
+    const QString full = QString(254, QLatin1Char('c')) + QChar(0x00e9);
+    const QString lines = QStringLiteral("Gate code\r\n1234  ");
+    const QList<CCase> cases = {
+        {Act::Move, full, 600, 660, 1, 80, "starttime stoptime",
+         "a move keeps a comment of 255 characters"},
+        {Act::Resize, QVariant(), 600, 660, 1, 80, "stoptime hoursworked invcost",
+         "a resize keeps a NULL comment"},
+        {Act::WorkType, lines, 600, 620, 1.0 / 3, 26.6667, "worktypeid",
+         "Save Times with another work type keeps a comment in CR LF, hours and cost"},
+        {Act::WorkType, full, 600, 660, 1, 80, "worktypeid",
+         "Save Times with another work type keeps a comment of 255 characters"},
+        {Act::WorkType, QVariant(), 600, 660, 1, 80, "worktypeid",
+         "Save Times with another work type keeps a NULL comment"},
+        {Act::MoveAndUndo, QVariant(), 600, 620, 0.1 + 0.2, 26.6667, "",
+         "undoing a move brings back hours beyond a float and a NULL comment"},
+        {Act::MoveAndUndo, full, 600, 660, 1.0 / 3, 80, "",
+         "undoing a move brings back a comment of 255 characters"},
+        {Act::ShowDay, QStringLiteral("lump sum"), 0, 0, 2.5, 200, "",
+         "showing the day keeps a lump sum booked at 00:00 to 00:00"},
+        {Act::ShowDay, QVariant(), 600, 660, 0, 80, "",
+         "showing the day keeps a row numbered below zero that carries a cost", -1},
+    };
+    const auto at = [this](int minute) {
+        return QVariant::fromValue(CDateTime(m_day).AddSecs(minute * 60));
+    };
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Exec(QStringLiteral("DELETE FROM tblTimeSheet"));
+        Exec(QStringLiteral("INSERT INTO tblTimeSheet (EmpID, ProjID, OrderID, TaskID, "
+                            "WorkTypeID, WorkDate, StartTime, StopTime, TimeID, HoursWorked, "
+                            "InvCost, Comment) VALUES (1, 1, 1, 1, 2, ?, ?, ?, ?, ?, ?, ?)"),
+             {at(0), at(c.start), at(c.stop), c.timeId, c.hours, c.cost, c.comment});
+        const QVariant key =
+            Query(QStringLiteral("SELECT TimesheetID FROM tblTimeSheet")).Value(0, 0);
+        const auto bytes = [&] {
+            return StoredBytes::Row(m_conn, QStringLiteral("tblTimeSheet"),
+                                    QStringLiteral("TimesheetID"), key);
+        };
+        const QMap<QString, QString> before = bytes();
+        // A window of its own for each row: the last one's undo steps are gone.
+        m_ctl.reset();
+        m_ctl = std::make_unique<CTimeSheetController>(m_control, m_db, m_ui);
+        m_ctl->SetEmployee(kAnn);
+        Open();
+        UserAction::Next();
+        switch (c.act) {
+        case Act::ShowDay:
+            break;
+        case Act::Move:
+            m_ctl->OnTimeChange(1, 720, 780, kBridge);
+            break;
+        case Act::Resize:
+            m_ctl->OnTimeChange(1, 600, 720, kBridge);
+            break;
+        case Act::WorkType: {
+            CScriptedModals modals;
+            modals.Then([&modals](CDialogBase& dialog) {
+                modals.Then([](CDialogBase& pick) {
+                    auto* list = pick.Control<QListWidget>(1028);
+                    for (int i = 0; list && i < list->count(); ++i)
+                        if (CPickListDlg::CutAtTab(list->item(i)->text()) == u"Meeting")
+                            list->setCurrentRow(i);
+                    pick.OnCommand(IDOK);
+                    return int(IDOK);
+                });
+                dialog.OnCommand(1027);
+                dialog.OnCommand(IDOK);
+                return int(IDOK);
+            });
+            m_ctl->OnWantsEdit(kBridge, 1);
+            EXPECT_EQ(modals.seen, QStringList({"CSaveTimesDlg", "CPickListDlg"}));
+            break;
+        }
+        case Act::MoveAndUndo:
+            m_ctl->OnTimeChange(1, 720, 780, kBridge);
+            EXPECT_NE(bytes(), before);
+            UserAction::Next();
+            m_ctl->OnUndo();
+            break;
+        }
+        EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
+        const QMap<QString, QString> after = bytes();
+        const QStringList changes = QString::fromLatin1(c.changes).split(' ', Qt::SkipEmptyParts);
+        EXPECT_EQ(StoredBytes::Changed(before, after, changes), QStringList());
+        for (const QString& column : changes)
+            EXPECT_NE(after.value(column), before.value(column)) << column.toStdString();
+    }
 }
 
 } // namespace

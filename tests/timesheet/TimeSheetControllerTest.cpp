@@ -24,8 +24,9 @@ TEST_P(TimeSheetControllerTest, TheDayShowsRoundedBlocksAndDropsOnlyEmptyRows)
 {
     Book(1, 8 * 60 + 7, 9 * 60 + 52);
     Book(2, 23 * 60, 23 * 60 + 59);
-    Book(3, 12 * 60, 12 * 60);          // stored without length: removed
+    Book(3, 12 * 60, 12 * 60);          // stored without length or hours: removed
     Book(4, 13 * 60 + 1, 13 * 60 + 14); // rounds to nothing: kept
+    Exec(QStringLiteral("UPDATE tblTimeSheet SET HoursWorked = 0 WHERE TimeID = 3"));
     m_ctl->Start(m_day);
     m_ctl->OnReady();
     EXPECT_EQ(m_ui.layouts, 1);
