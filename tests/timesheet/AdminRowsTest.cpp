@@ -192,6 +192,8 @@ TEST_P(AdminRowsTest, WhatTheUserDidNotTouchKeepsItsStoredBytes)
         const char* changes; // the columns the change is about
         const char* what;
         int timeId = 1;
+        QVariant workType = 2;
+        int seconds = 0; // of the stored start
     };
     const QString full = QString(254, QLatin1Char('c')) + QChar(0x00e9);
     const QString lines = QStringLiteral("Gate code\r\n1234  ");
@@ -200,6 +202,8 @@ TEST_P(AdminRowsTest, WhatTheUserDidNotTouchKeepsItsStoredBytes)
          "a move keeps a comment of 255 characters"},
         {Act::Resize, QVariant(), 600, 660, 1, 80, "stoptime hoursworked invcost",
          "a resize keeps a NULL comment"},
+        {Act::Resize, lines, 600, 660, 1, 80, "stoptime hoursworked invcost",
+         "a resize keeps a NULL work type and a start with seconds", 1, QVariant(), 17},
         {Act::WorkType, lines, 600, 620, 1.0 / 3, 26.6667, "worktypeid",
          "Save Times with another work type keeps a comment in CR LF, hours and cost"},
         {Act::WorkType, full, 600, 660, 1, 80, "worktypeid",
@@ -223,8 +227,10 @@ TEST_P(AdminRowsTest, WhatTheUserDidNotTouchKeepsItsStoredBytes)
         Exec(QStringLiteral("DELETE FROM tblTimeSheet"));
         Exec(QStringLiteral("INSERT INTO tblTimeSheet (EmpID, ProjID, OrderID, TaskID, "
                             "WorkTypeID, WorkDate, StartTime, StopTime, TimeID, HoursWorked, "
-                            "InvCost, Comment) VALUES (1, 1, 1, 1, 2, ?, ?, ?, ?, ?, ?, ?)"),
-             {at(0), at(c.start), at(c.stop), c.timeId, c.hours, c.cost, c.comment});
+                            "InvCost, Comment) VALUES (1, 1, 1, 1, ?, ?, ?, ?, ?, ?, ?, ?)"),
+             {c.workType, at(0),
+              QVariant::fromValue(CDateTime(m_day).AddSecs(c.start * 60 + c.seconds)), at(c.stop),
+              c.timeId, c.hours, c.cost, c.comment});
         const QVariant key =
             Query(QStringLiteral("SELECT TimesheetID FROM tblTimeSheet")).Value(0, 0);
         const auto bytes = [&] {
