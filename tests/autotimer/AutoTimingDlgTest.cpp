@@ -163,6 +163,8 @@ TEST_P(AutoTimingDlgTest, GoAndStopSwitchTheWindowBetweenTimingAndIdle)
     m_window->resize(m_window->width() + 40, m_window->height());
     QCoreApplication::processEvents();
     EXPECT_EQ(Status(), why);
+    if (!folder.isEmpty())
+        m_window->grab().save(folder + QStringLiteral("/autotimer-stopped.png"));
     EXPECT_EQ(Rows(), QStringList({"1 600-645 Logged", "2 660-675 Logged", "5 675-690 mine"}));
 
     // "Always on top" keeps the window shown and checks its menu item.
