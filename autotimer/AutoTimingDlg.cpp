@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "platform/ProfileStore.h"
+#include "ui/AppIcon.h"
 #include "ui/CaptionWidth.h"
 #include "ui/ComboItems.h"
 #include "ui/MenuBuilder.h"
@@ -255,7 +256,8 @@ void CAutoTimingDlg::UpdateWindowText()
         const QDateTime stopped = m_logStop.isValid() ? m_logStop : now;
         setWindowTitle(
             QStringLiteral("Timer OFF  %1, (%2)").arg(m_userName, FormatDate(stopped.date())));
-        m_status->clear();
+        // Timing that ended by itself says why until the next Go.
+        m_status->setText(m_engine->StopReason());
         return;
     }
     if (!m_engine->IsLogged() && !m_engine->IsUnstored()) {
@@ -350,7 +352,8 @@ void CAutoTimingDlg::OnSize()
     m_remember->setGeometry(4, top, check.width(), check.height());
     const int left = 4 + check.width() + 8;
     const int statusWidth = qMax(0, width - left - 4);
-    m_status->setText(m_go->Tip().Text());
+    m_status->setText(!m_timing && !m_engine->StopReason().isEmpty() ? m_engine->StopReason()
+                                                                     : m_go->Tip().Text());
     // Every line of the hint shows: the window is never lower than it needs.
     const int needed = qMax(check.height(), m_status->heightForWidth(statusWidth));
     m_client->setMinimumHeight(top + needed + 4);
@@ -433,7 +436,7 @@ void CAutoTimingDlg::SetTrayIcon(int iconId, const QString& tip)
     if (!tray)
         return;
     if (iconId == CBookTime::kTrayIcon)
-        tray->SetIconById(IDS_TRAY_TIP);
+        tray->SetIcon(AppIcon(), tip);
     else
         tray->SetAnimationFrame(TimerIcon(iconId), tip);
 }

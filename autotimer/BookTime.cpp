@@ -30,6 +30,19 @@ const QString kNotStored =
     QStringLiteral("Timing has stopped, but the time since %1 could not be stored: the database "
                    "cannot store it just now. Book it in the time sheet when the database "
                    "answers again.");
+// Why timing ended other than by the user's Stop: said in the window and
+// the tray's tip, followed by "; auto timing stopped at <time>."
+const QString kBlockChanged = QStringLiteral("The running block was changed at another desk");
+const QString kBlockDeleted = QStringLiteral("The running block was deleted at another desk");
+const QString kBlockCovered =
+    QStringLiteral("Another booking (%1) now lies over the running block");
+const QString kBookedAhead = QStringLiteral("The time from %1 is booked already (%2)");
+const QString kEndsAtNext =
+    QStringLiteral("The running block now ends at %1, where another booking (%2) begins");
+const QString kStoredOver =
+    QStringLiteral("Another booking was stored where the running block would grow");
+const QString kStopTimeReached = QStringLiteral("The daily stop time of %1 is reached");
+const QString kDayEnded = QStringLiteral("The day of the running block has ended");
 
 constexpr int kFrameIcons[] = {178, 179, 180, 181, 182, 183};
 
@@ -169,7 +182,10 @@ int CBookTime::StartTiming(int projId, int taskId, int& start, int& stop)
     }
     m_logged = m_tipStart = m_tipStop = false;
     m_unstored = m_unstoredTold = false;
-    m_timeId = m_empId = m_orderId = -1;
+    m_row.reset();
+    m_mustEnd = false;
+    m_stopReason.clear();
+    m_empId = m_orderId = -1;
     m_advanceCount = 0;
     m_projId = projId;
     m_taskId = taskId;
@@ -331,7 +347,8 @@ int CBookTime::CheckAndBook(int projId, int taskId, int& start, int& stop, bool 
         m_dbFailed = IsDatabaseFailure(written);
         return kFailed;
     }
-    m_timeId = timeId;
+    // Known by its key from now on: its number may be another's tomorrow.
+    m_row = entry.Stored;
     m_startMinutes = start;
     m_stopMinutes = stop;
     m_blockStop = OnBookingDay(stop);
@@ -341,81 +358,152 @@ int CBookTime::CheckAndBook(int projId, int taskId, int& start, int& stop, bool 
     return kBooked;
 }
 
-bool CBookTime::BookEntry(int projId, int orderId, int taskId, double rate, int start, int stop)
+bool CBookTime::BookEntry(int stop)
 {
-    if (m_empId < 0)
-        m_empId = m_db.GetEmpIdByName(m_userName);
-    QString code;
-    int bookable = -1;
-    double bookableRate = 0;
-    if (m_db.GetProjectOrder(projId, code, bookable, bookableRate)) {
-        orderId = bookable;
-        rate = bookableRate;
-    }
-
-    // The block's own row, and how far it may grow: up to the next row of the day.
-    const CDateTime day(m_bookDay);
-    CTimeSheetSet rows(m_db.Connection());
-    rows.Recordset()->SetFilter(CDBClass::DayFilterText(), CDBClass::DayFilterValues(m_empId, day));
-    if (!m_db.OpenRecordSet(&rows)) {
+    if (!m_row)
+        return false;
+    int limit = stop;
+    CTimeSheetEntry other;
+    switch (ReadBlock(stop, limit, other)) {
+    case BlockState::Unread:
         m_dbFailed = true;
         return false;
+    case BlockState::Changed:
+        EndFor(kBlockChanged);
+        return false;
+    case BlockState::Gone:
+        EndFor(kBlockDeleted);
+        return false;
+    case BlockState::Covered:
+        EndFor(kBlockCovered.arg(Describe(other)));
+        return false;
+    case BlockState::Holds:
+        break;
     }
-    bool own = false;
-    bool blocked = false;
-    int limit = stop;
+    // Timing on with nothing more to book would claim time it does not
+    // book: it ends at the booking that follows.
+    if (limit <= m_stopMinutes) {
+        EndFor(kBookedAhead.arg(HourMinute(m_stopMinutes), Describe(other)));
+        return false;
+    }
+    if (WriteStop(limit) != kWriteOk)
+        return false;
+    if (limit < stop)
+        EndFor(kEndsAtNext.arg(HourMinute(limit), Describe(other)));
+    return true;
+}
+
+CBookTime::BlockState CBookTime::ReadBlock(int wanted, int& limit, CTimeSheetEntry& other)
+{
+    CTimeSheetSet rows(m_db.Connection());
+    rows.Recordset()->SetFilter(CDBClass::DayFilterText(),
+                                CDBClass::DayFilterValues(m_row->EmpID, m_row->WorkDate));
+    if (!m_db.OpenRecordSet(&rows))
+        return BlockState::Unread;
+    std::optional<CTimeSheetEntry> own;
+    bool covered = false;
+    limit = wanted;
     for (; !rows.Recordset()->IsBOF() && !rows.Recordset()->IsEOF(); rows.MoveNext()) {
-        if (rows.m_TimeID == m_timeId) {
-            own = true;
+        if (rows.m_TimesheetID == m_row->TimesheetID) {
+            own = rows.Entry();
             continue;
         }
         // Read as the time sheet reads it; a row without times is in no way.
         const CRowTimes row = CRowTimes::Read(rows.m_WorkDate, rows.m_StartTime, rows.m_StopTime);
         if (!row.HasTimes())
             continue;
-        if (row.start <= start && start < row.stop)
-            blocked = true;
-        else if (row.start > start)
-            limit = qMin(limit, row.start);
+        if (row.Overlaps(m_startMinutes, m_stopMinutes)) {
+            covered = true;
+            other = rows.Entry();
+        } else if (!covered && row.start >= m_stopMinutes && row.start < limit) {
+            limit = row.start;
+            other = rows.Entry();
+        }
     }
     m_db.CloseRecordSet(&rows, true);
-    if (blocked || limit <= start)
-        return false;
-    if (own && limit == m_stopMinutes)
-        return true;
+    if (!own) {
+        // Not on its day: deleted, or moved to another.
+        bool exists = false;
+        CTimeSheetEntry elsewhere;
+        if (!m_db.ReadTimeSheetRow(m_row->TimesheetID, elsewhere, exists))
+            return BlockState::Unread;
+        return exists ? BlockState::Changed : BlockState::Gone;
+    }
+    if (!m_row->SameRow(*own))
+        return BlockState::Changed;
+    return covered ? BlockState::Covered : BlockState::Holds;
+}
 
+int CBookTime::WriteStop(int stop)
+{
+    // The row as this run wrote it, with only its stop moved: the day, the
+    // number and everything the user sees stay as they are.
+    const CTimeSheetEntry& row = *m_row;
     CTimeSheetWrite entry;
-    entry.IsUpdate = own;
-    entry.WorkDate = day;
-    entry.EmpID = m_empId;
-    entry.ProjID = projId;
-    entry.OrderID = orderId;
-    entry.TaskID = taskId;
-    entry.OrderHourRate = static_cast<float>(rate);
-    entry.Start = start;
-    entry.Stop = limit;
-    entry.Comment = kLogged;
-    entry.TimeID = m_timeId;
-    if (!own && !m_db.GetTimeIdOfDay(entry.TimeID, m_empId, day)) {
-        m_dbFailed = true;
-        return false;
+    entry.IsUpdate = true;
+    entry.AsRead = row;
+    entry.WorkDate = CDateTime(m_bookDay);
+    entry.EmpID = row.EmpID;
+    entry.ProjID = row.ProjID;
+    entry.OrderID = row.OrderID;
+    entry.TaskID = row.TaskID;
+    entry.WorkTypeID = row.WorkTypeID;
+    entry.OrderHourRate = static_cast<float>(m_rate);
+    entry.Start = m_startMinutes;
+    entry.Stop = stop;
+    entry.Comment = row.Comment;
+    entry.TimeID = row.TimeID;
+    int written = kWriteOk;
+    {
+        // A row changed meanwhile is told once, in the timer's own words.
+        CHeldMessages held;
+        written = m_db.UpdateTimeData(nullptr, entry);
+        if (written != kWriteChangedElsewhere)
+            held.Release();
     }
-    const int written = m_db.UpdateTimeData(nullptr, entry);
-    if (written == kWriteBelowZero || written == kWriteAbove1440) {
-        ShowOutsideRegion(written, start, limit);
+    switch (written) {
+    case kWriteOk:
+        m_stopMinutes = stop;
+        m_blockStop = OnBookingDay(stop);
+        if (m_startMinutes == stop) {
+            m_row.reset(); // given back whole: the row is gone
+        } else {
+            m_row = entry.Stored;
+            m_logged = m_tipStart = m_tipStop = true;
+        }
+        break;
+    case kWriteChangedElsewhere:
+        m_row.reset();
+        EndFor(entry.Stored.TimesheetID < 0 ? kBlockDeleted : kBlockChanged);
+        break;
+    case kWriteOverlap:
+        EndFor(kStoredOver);
+        break;
+    case kWriteBelowZero:
+    case kWriteAbove1440:
+        ShowOutsideRegion(written, m_startMinutes, stop);
         m_logged = m_tipStart = m_tipStop = false;
-        return false;
-    }
-    if (written != kWriteOk) {
+        break;
+    default:
         m_dbFailed = IsDatabaseFailure(written);
-        return false;
+        break;
     }
-    m_timeId = entry.TimeID;
-    m_startMinutes = start;
-    m_stopMinutes = limit;
-    m_blockStop = OnBookingDay(limit);
-    m_logged = m_tipStart = m_tipStop = true;
-    return true;
+    return written;
+}
+
+void CBookTime::EndFor(const QString& reason)
+{
+    m_mustEnd = true;
+    m_stopReason = reason + QStringLiteral("; auto timing stopped at %1.")
+                                .arg(HourMinute(MinutesNow(CClock::Now()) % kMidnight));
+}
+
+QString CBookTime::Describe(const CTimeSheetEntry& row)
+{
+    const CRowTimes times = CRowTimes::Read(row.WorkDate, row.StartTime, row.StopTime);
+    const QString span = HourMinute(times.start) + QLatin1Char('-') + HourMinute(times.stop);
+    const QString project = m_db.GetProjectName(row.ProjID);
+    return project.isEmpty() ? span : span + QLatin1Char(' ') + project;
 }
 
 // ---- What the database does not take ----------------------------------------------------------
@@ -457,8 +545,7 @@ int CBookTime::Store(int stop)
             int first = m_stopMinutes;
             outcome = CheckAndBook(m_projId, m_taskId, start, first, true);
         }
-        if (outcome == kBooked && m_logged && stop > m_stopMinutes &&
-            !BookEntry(m_projId, m_orderId, m_taskId, m_rate, m_startMinutes, stop))
+        if (outcome == kBooked && m_logged && stop > m_stopMinutes && !BookEntry(stop))
             outcome = kFailed;
         return outcome;
     });
@@ -522,18 +609,43 @@ void CBookTime::TimerProc(int id)
     if (m_logged || m_unstored) {
         // The day's block ends with it; stopping stores what is still in hand.
         if (m_lastTick.date() != m_bookDay) {
+            EndFor(kDayEnded);
             StopTiming();
             return;
         }
         const int newStop = StopAhead(m_lastTick);
         // A block never shrinks at a tick.
         const bool grows = m_startMinutes < newStop && newStop > m_stopMinutes;
-        m_blockStop = OnBookingDay(grows ? newStop : m_stopMinutes);
         if (grows && IsAfterStopTime(newStop)) {
+            EndFor(kStopTimeReached.arg(HourMinute(m_stopLimit)));
             m_status = kRefused;
             m_owner.OnGo();
         } else if (grows || m_unstored) {
             m_status = Store(m_unstored ? qMax(newStop, m_wantedStop) : newStop);
+            // The time in hand reaches as far as the user has worked.
+            if (m_unstored)
+                m_blockStop = OnBookingDay(qMax(newStop, m_wantedStop));
+        } else {
+            // Nothing to grow: the block is still looked at, so that timing
+            // never goes on over a row that is no longer its own.
+            int limit = 0;
+            CTimeSheetEntry other;
+            BlockState state = BlockState::Holds;
+            Try([&] {
+                state = m_row ? ReadBlock(m_stopMinutes, limit, other) : BlockState::Holds;
+                m_dbFailed = state == BlockState::Unread;
+                return m_dbFailed ? kFailed : kBooked;
+            });
+            if (state == BlockState::Changed)
+                EndFor(kBlockChanged);
+            else if (state == BlockState::Gone)
+                EndFor(kBlockDeleted);
+            else if (state == BlockState::Covered)
+                EndFor(kBlockCovered.arg(Describe(other)));
+            if (state != BlockState::Holds && state != BlockState::Unread)
+                m_row.reset();
+            // A day that cannot be read now is looked at again at the next tick.
+            m_status = kBooked;
         }
     } else {
         int start = 0;
@@ -545,7 +657,12 @@ void CBookTime::TimerProc(int id)
         }
     }
     TellUnstored();
-    if (m_status == kBooked && m_unstored) {
+    if (m_mustEnd) {
+        // The time sheet shows what is stored now, the other desk's too.
+        if (m_logged)
+            m_owner.RefreshTimesheet(m_bookDay);
+        StopTiming();
+    } else if (m_status == kBooked && m_unstored) {
         // The time sheet keeps what it shows: it is what the database holds.
         m_owner.UpdateWindowText();
     } else if (m_status == kBooked && m_logged) {
@@ -613,33 +730,21 @@ bool CBookTime::StopTiming()
         m_prevStop = m_stopMinutes;
     }
     m_projId = -1;
-    const bool booked = m_logged && m_timeId >= 0;
+    const bool booked = m_logged && m_row;
     m_running = false;
-    m_logged = false;
 
-    // Only a block this run wrote gives back its last interval.
-    if (booked && m_roundStop && GivesBackLastInterval(CClock::Now())) {
-        CTimeSheetWrite entry;
-        entry.IsUpdate = true;
-        entry.WorkDate = CDateTime(m_bookDay);
-        entry.EmpID = m_empId;
-        entry.ProjID = m_prevProjId;
-        entry.OrderID = m_orderId;
-        entry.TaskID = m_taskId;
-        entry.OrderHourRate = static_cast<float>(m_rate);
-        entry.Start = m_startMinutes;
-        entry.Stop = m_stopMinutes - m_interval;
-        entry.Comment = kLogged;
-        entry.TimeID = m_timeId;
-        if (m_db.UpdateTimeData(nullptr, entry) == kWriteOk) {
-            m_stopMinutes = entry.Stop;
-            m_prevStop = entry.Stop;
-            // A deleted block is no previous block to show again.
-            if (entry.Start == entry.Stop)
-                m_prevProjId = -1;
-        }
+    // Only a block this run wrote gives back its last interval, and only
+    // while its row holds what this run wrote.
+    if (booked && m_roundStop && GivesBackLastInterval(CClock::Now()) &&
+        WriteStop(m_stopMinutes - m_interval) == kWriteOk) {
+        m_prevStop = m_stopMinutes;
+        // A deleted block is no previous block to show again.
+        if (!m_row)
+            m_prevProjId = -1;
     }
-    m_timeId = -1;
+    m_logged = false;
+    m_row.reset();
+    m_mustEnd = false;
     m_afterStopAgreed = false;
     m_nextFreeAnswer = false;
     m_advanceCount = 0;
@@ -648,7 +753,9 @@ bool CBookTime::StopTiming()
         m_connectionHeld = false;
         m_db.ReleaseConnection(false, false);
     }
-    m_owner.SetTrayIcon(kTrayIcon, LoadStringRes(IDS_TRAY_TIP));
+    const QString tip = LoadStringRes(IDS_TRAY_TIP);
+    m_owner.SetTrayIcon(kTrayIcon,
+                        m_stopReason.isEmpty() ? tip : tip + QLatin1Char('\n') + m_stopReason);
     m_owner.OnTimingStopped();
     m_owner.EnableTimesheetEditing(true);
     m_owner.SetTimesheetReadOnly(0);

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "data/DBClassTypes.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 
 class CDBClass;
 
@@ -34,6 +37,11 @@ public:
 // tick to the next interval boundary, cut back at stop when little of its
 // last interval was used. Every row is an ordinary time-sheet row with the
 // comment "Logged". Times are minutes of the booking day (0..1440).
+//
+// The sheet is shared: the block's row is known by its key and written only
+// while it holds what this run last wrote, and then only its stop (with the
+// hours and cost that follow). A row changed, deleted or covered elsewhere,
+// or a booking the block cannot grow into, ends timing with its reason.
 class CBookTime {
 public:
     // Results of StartTiming and CheckAndBook.
@@ -57,8 +65,9 @@ public:
     bool StopTiming();
     // Books the first block at the current time (or at the times given).
     int CheckAndBook(int projId, int taskId, int& start, int& stop, bool timesGiven);
-    // Stretches the logged block to stop, short of any other row of the day.
-    bool BookEntry(int projId, int orderId, int taskId, double rate, int start, int stop);
+    // Stretches the logged block to stop, short of any other row of the day;
+    // false when it was not (timing then ends when StopReason says why).
+    bool BookEntry(int stop);
     // The booking tick (kBookTimerId) and the tray tick (kTrayTimerId).
     void TimerProc(int id);
     void OnSecondTick(int start, int stop);
@@ -72,7 +81,10 @@ public:
     bool IsLogged() const { return m_logged; }
     // Time worked that the database has not taken yet.
     bool IsUnstored() const { return m_unstored; }
-    int TimeId() const { return m_timeId; }
+    // The block's number on its day, -1 while none is stored.
+    int TimeId() const { return m_row ? m_row->TimeID : -1; }
+    // Why timing last ended other than by the user's Stop; empty otherwise.
+    const QString& StopReason() const { return m_stopReason; }
     int ProjectId() const { return m_projId; }
     int PreviousProjectId() const { return m_prevProjId; }
     const QString& UserName() const { return m_userName; }
@@ -91,6 +103,19 @@ public:
     void LoadOptions();
 
 private:
+    // Where the block's row stands at a tick.
+    enum class BlockState { Holds, Changed, Gone, Covered, Unread };
+    // Reads the day: the block's row by its key, and how far the block may
+    // grow towards `wanted` (the start of the next row, in `limit`; that
+    // row, or the one lying over the block, in `other`).
+    BlockState ReadBlock(int wanted, int& limit, CTimeSheetEntry& other);
+    // Ends timing at the next chance, saying why (at the tick's time).
+    void EndFor(const QString& reason);
+    // "10:30-11:00 Cedar": another booking, as the reasons name it.
+    QString Describe(const CTimeSheetEntry& row);
+    // The block's row with a new stop, written only while it holds what
+    // this run last wrote; a row changed or deleted meanwhile ends timing.
+    int WriteStop(int stop);
     bool Ask(const QString& question);
     int MinutesNow(const QDateTime& now) const;
     // The moment of a minute of the booking day (1440 is the midnight that ends it).
@@ -132,7 +157,11 @@ private:
     bool m_tipStart = false;
     bool m_tipStop = false;
     bool m_connectionHeld = false;
-    int m_timeId = -1;
+    // The block's row as this run last wrote it; none until one is stored.
+    std::optional<CTimeSheetEntry> m_row;
+    // Timing must end at the end of this tick, for m_stopReason.
+    bool m_mustEnd = false;
+    QString m_stopReason;
     QDateTime m_blockStart;
     QDateTime m_blockStop;
     QDate m_bookDay;

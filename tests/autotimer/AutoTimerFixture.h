@@ -53,21 +53,42 @@ protected:
                                  "StartTime"),
                   {QVariant::fromValue(CDateTime(day.isValid() ? day : m_day))});
         QStringList out;
-        for (int r = 0; r < rows.rows; ++r) {
-            const auto minutes = [&](int c) {
-                const QVariant v = rows.Value(r, c);
-                const int m = v.userType() == qMetaTypeId<CDateTime>()
-                                  ? v.value<CDateTime>().MinutesOfDay()
-                                  : CDateTime::Parse(v.toString()).MinutesOfDay();
-                return m == 1439 ? 1440 : m;
-            };
+        for (int r = 0; r < rows.rows; ++r)
             out << QStringLiteral("%1 %2-%3 %4")
                        .arg(rows.Value(r, 0).toInt())
-                       .arg(minutes(1))
-                       .arg(minutes(2))
+                       .arg(Minutes(rows.Value(r, 1)))
+                       .arg(Minutes(rows.Value(r, 2)))
                        .arg(rows.Value(r, 3).toString());
-        }
         return out;
+    }
+    // All of Ann's rows, whole: "TimeID start-stop project task order work
+    // hours 'comment'".
+    QStringList WholeRows()
+    {
+        const CQueryResult rows = Query(QStringLiteral(
+            "SELECT TimeID, StartTime, StopTime, ProjID, TaskID, OrderID, WorkTypeID, "
+            "HoursWorked, Comment FROM tblTimeSheet WHERE EmpID = 1 ORDER BY StartTime"));
+        QStringList out;
+        for (int r = 0; r < rows.rows; ++r)
+            out << QStringLiteral("%1 %2-%3 p%4 t%5 o%6 w%7 %8 '%9'")
+                       .arg(rows.Value(r, 0).toInt())
+                       .arg(Minutes(rows.Value(r, 1)))
+                       .arg(Minutes(rows.Value(r, 2)))
+                       .arg(rows.Value(r, 3).toInt())
+                       .arg(rows.Value(r, 4).toInt())
+                       .arg(rows.Value(r, 5).toInt())
+                       .arg(rows.Value(r, 6).toInt())
+                       .arg(rows.Value(r, 7).toDouble())
+                       .arg(rows.Value(r, 8).toString());
+        return out;
+    }
+    // A stored time as minutes of its day; a stop stored as 23:59 is 1440.
+    static int Minutes(const QVariant& v)
+    {
+        const int m = v.userType() == qMetaTypeId<CDateTime>()
+                          ? v.value<CDateTime>().MinutesOfDay()
+                          : CDateTime::Parse(v.toString()).MinutesOfDay();
+        return m == 1439 ? 1440 : m;
     }
     static QStringList Messages() { return CRecordingMessages::Current().Texts(); }
 

@@ -150,6 +150,23 @@ TEST_P(AutoTimingDlgTest, GoAndStopSwitchTheWindowBetweenTimingAndIdle)
     EXPECT_TRUE(Status().isEmpty());
     EXPECT_EQ(Rows(), QStringList({"1 600-645 Logged"}));
 
+    // Timing that ends by itself says why in the window, resized or not.
+    ClickGo(11, 2);
+    Book(5, 675, 690);
+    At(11, 16);
+    m_window->Engine().TimerProc(CBookTime::kBookTimerId);
+    EXPECT_FALSE(m_window->IsTiming());
+    EXPECT_EQ(m_window->windowTitle(), QStringLiteral("Timer OFF  Ann Lee, (%1)").arg(Day()));
+    const QString why = QStringLiteral("The time from 11:15 is booked already (11:15-11:30 "
+                                       "Apollo); auto timing stopped at 11:16.");
+    EXPECT_EQ(Status(), why);
+    m_window->resize(m_window->width() + 40, m_window->height());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Status(), why);
+    if (!folder.isEmpty())
+        m_window->grab().save(folder + QStringLiteral("/autotimer-stopped.png"));
+    EXPECT_EQ(Rows(), QStringList({"1 600-645 Logged", "2 660-675 Logged", "5 675-690 mine"}));
+
     // "Always on top" keeps the window shown and checks its menu item.
     QAction* onTop = m_window->findChild<QAction*>(QStringLiteral("cmd12808"));
     m_window->OnCommand(CAutoTimingDlg::kIdAlwaysOnTop);

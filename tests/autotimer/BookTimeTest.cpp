@@ -83,8 +83,76 @@ protected:
     }
     static void Answer(int answer) { CRecordingMessages::Current().Answer(answer); }
 
+    // --- Another desk on the same database: Ann at a second computer --------
+
+    CDBClass& Other()
+    {
+        if (!m_other) {
+            m_other = std::make_unique<CDBClass>();
+            m_other->Connection()->UseConnectionString(m_connectionString);
+            EXPECT_TRUE(m_other->OpenConnection());
+            m_other->StartupInfo() = m_db.StartupInfo();
+        }
+        return *m_other;
+    }
+    // Ann's row of a number, as the other desk's window reads it.
+    CTimeSheetEntry Read(int timeId)
+    {
+        const CQueryResult key = Query(QStringLiteral("SELECT TimesheetID FROM tblTimeSheet "
+                                                      "WHERE EmpID = 1 AND TimeID = ?"),
+                                       {timeId});
+        CTimeSheetEntry row;
+        bool exists = false;
+        EXPECT_TRUE(Other().ReadTimeSheetRow(key.Value(0, 0).toInt(), row, exists) && exists);
+        return row;
+    }
+    // The other desk stores Ann's row of a number changed, as its window does.
+    void Change(int timeId, const std::function<void(CTimeSheetWrite&)>& change)
+    {
+        const CTimeSheetEntry row = Read(timeId);
+        const CRowTimes times = row.Times();
+        CTimeSheetWrite e;
+        e.IsUpdate = true;
+        e.AsRead = row;
+        e.WorkDate = CDateTime(m_day);
+        e.EmpID = 1;
+        e.ProjID = row.ProjID;
+        e.OrderID = row.OrderID;
+        e.TaskID = row.TaskID;
+        e.WorkTypeID = row.WorkTypeID;
+        e.OrderHourRate = 80;
+        e.Start = times.start;
+        e.Stop = times.stop;
+        e.Comment = row.Comment;
+        e.TimeID = timeId;
+        change(e);
+        ASSERT_EQ(Other().UpdateTimeData(nullptr, e), kWriteOk);
+    }
+    // A new row of Ann's on Apollo, stored at the other desk under a number.
+    void Store(int timeId, int start, int stop, const QString& comment)
+    {
+        CTimeSheetWrite e;
+        e.WorkDate = CDateTime(m_day);
+        e.EmpID = 1;
+        e.ProjID = kApollo;
+        e.OrderID = 2;
+        e.TaskID = 3;
+        e.OrderHourRate = 100;
+        e.Start = start;
+        e.Stop = stop;
+        e.Comment = comment;
+        e.TimeID = timeId;
+        ASSERT_EQ(Other().UpdateTimeData(nullptr, e), kWriteOk);
+    }
+    void Delete(int timeId)
+    {
+        const CTimeSheetEntry row = Read(timeId);
+        ASSERT_EQ(Other().DeleteTimeData(nullptr, false, CDateTime(m_day), 1, timeId, &row),
+                  kWriteOk);
+    }
     CFakeOwner m_owner;
     std::unique_ptr<CBookTime> m_engine;
+    std::unique_ptr<CDBClass> m_other;
 };
 
 const QString kClash = QStringLiteral("You already have a timesheet entry at this time - do you "
@@ -164,6 +232,9 @@ TEST_P(BookTimeTest, MidnightEndsTheDayWithoutCuttingItsLastBlock)
     Tick(23, 50);
     Tick(0, 2, 1);
     EXPECT_FALSE(m_engine->IsRunning());
+    EXPECT_EQ(m_engine->StopReason(),
+              QStringLiteral("The day of the running block has ended; auto timing stopped at "
+                             "00:02."));
     EXPECT_EQ(Rows(), QStringList({"1 1410-1440 Logged"}));
     EXPECT_TRUE(Rows(m_day.addDays(1)).isEmpty());
 
@@ -232,7 +303,12 @@ TEST_P(BookTimeTest, StretchingStopsAtTheNextRow)
     Tick(10, 46);
     Tick(10, 58);
     EXPECT_EQ(Rows(), QStringList({"2 630-650 Logged", "1 650-720 mine"}));
-    EXPECT_TRUE(m_engine->IsRunning());
+    // Timing on would book nothing more: it ends, and says why.
+    EXPECT_FALSE(m_engine->IsRunning());
+    EXPECT_EQ(m_engine->StopReason(),
+              QStringLiteral("The running block now ends at 10:50, where another booking "
+                             "(10:50-12:00 Apollo) begins; auto timing stopped at 10:46."));
+    EXPECT_TRUE(m_owner.tips.last().endsWith(m_engine->StopReason()));
     EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
 }
 
@@ -249,7 +325,10 @@ TEST_P(BookTimeTest, StretchingStopsAtARowWhoseWorkDateCarriesATimeOfDay)
     Tick(10, 46);
     Tick(10, 58);
     EXPECT_EQ(Rows(), QStringList({"2 630-650 Logged"}));
-    EXPECT_TRUE(m_engine->IsRunning());
+    EXPECT_FALSE(m_engine->IsRunning());
+    EXPECT_TRUE(m_engine->StopReason().startsWith(QStringLiteral("The running block now ends at "
+                                                                 "10:50")))
+        << m_engine->StopReason().toStdString();
     EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
 }
 
@@ -260,6 +339,9 @@ TEST_P(BookTimeTest, TheDailyStopTimeEndsTimingUnlessAgreedToOncePerRun)
     Tick(17, 26);
     Tick(17, 31);
     EXPECT_EQ(m_owner.goes, 1);
+    EXPECT_EQ(m_engine->StopReason(),
+              QStringLiteral("The daily stop time of 17:30 is reached; auto timing stopped at "
+                             "17:31."));
     EXPECT_EQ(Rows(), QStringList({"1 1020-1050 Logged"}));
 
     Option("Admin/AutoLogRoundStart", 0);
@@ -275,6 +357,144 @@ TEST_P(BookTimeTest, TheDailyStopTimeEndsTimingUnlessAgreedToOncePerRun)
     EXPECT_FALSE(m_engine->IsTimerActive(CBookTime::kBookTimerId));
     EXPECT_TRUE(Rows(m_day.addDays(2)).isEmpty());
     EXPECT_EQ(Messages().size(), 2);
+}
+
+// The sheet is shared: whatever another desk, another program or a second
+// auto timer does to the running block or beside it, the timer rewrites
+// nothing of theirs, makes no deleted row again, and ends timing saying why.
+TEST_P(BookTimeTest, AnotherDesksBookingIsNeverWrittenOverAndEveryStopIsTold)
+{
+    // The other desk's own auto timer, on Apollo.
+    CFakeOwner secondOwner;
+    std::unique_ptr<CBookTime> second;
+    const auto secondGo = [&](int hour, int minute) {
+        second = std::make_unique<CBookTime>(Other(), secondOwner);
+        secondOwner.engine = second.get();
+        At(hour, minute);
+        int start = 0;
+        int stop = 0;
+        ASSERT_EQ(second->StartTiming(kApollo, 3, start, stop), CBookTime::kBooked);
+    };
+    const QString apolloRow = QStringLiteral("p2 t3 o2 w3");
+    struct Case {
+        const char* what;
+        std::function<void()> run;
+        QStringList rows;
+        QString reason;
+    };
+    const std::vector<Case> cases = {
+        {"deleted, and its number taken by a laptop's imported row",
+         [&] {
+             Delete(1);
+             Store(1, 840, 960, QStringLiteral("site visit (laptop)"));
+             Tick(10, 31);
+         },
+         {"1 840-960 " + apolloRow + " 2 'site visit (laptop)'"},
+         "The running block was deleted at another desk; auto timing stopped at 10:31."},
+        {"deleted, and its number taken by the other desk's own auto timer",
+         [&] {
+             Delete(1);
+             secondGo(10, 20);
+             Tick(10, 31);
+             second->TimerProc(CBookTime::kBookTimerId);
+         },
+         {"1 615-645 " + apolloRow + " 0.5 'Logged'"},
+         "The running block was deleted at another desk; auto timing stopped at 10:31."},
+        {"given another project, task, order, work type and comment",
+         [&] {
+             Change(1, [](CTimeSheetWrite& e) {
+                 e.ProjID = kApollo;
+                 e.TaskID = 3;
+                 e.OrderID = 2;
+                 e.OrderHourRate = 100;
+                 e.WorkTypeID = 4;
+                 e.Comment = QStringLiteral("call with Cedar");
+             });
+             Tick(10, 31);
+         },
+         {"1 600-630 p2 t3 o2 w4 0.5 'call with Cedar'"},
+         "The running block was changed at another desk; auto timing stopped at 10:31."},
+        {"its start moved to 09:30",
+         [&] {
+             Change(1, [](CTimeSheetWrite& e) { e.Start = 570; });
+             Tick(10, 31);
+         },
+         {"1 570-630 p1 t1 o1 w2 1 'Logged'"},
+         "The running block was changed at another desk; auto timing stopped at 10:31."},
+        {"its stop cut back to 10:15",
+         [&] {
+             Change(1, [](CTimeSheetWrite& e) { e.Stop = 615; });
+             Tick(10, 31);
+         },
+         {"1 600-615 p1 t1 o1 w2 0.25 'Logged'"},
+         "The running block was changed at another desk; auto timing stopped at 10:31."},
+        {"changed before a Stop that gives back the last interval",
+         [&] {
+             Change(1, [](CTimeSheetWrite& e) { e.Comment = QStringLiteral("Cedar"); });
+             Stop(10, 20);
+         },
+         {"1 600-630 p1 t1 o1 w2 0.5 'Cedar'"},
+         "The running block was changed at another desk; auto timing stopped at 10:20."},
+        {"deleted while the block does not grow",
+         [&] {
+             Delete(1);
+             Tick(10, 20);
+         },
+         {},
+         "The running block was deleted at another desk; auto timing stopped at 10:20."},
+        {"followed by the other desk's booking",
+         [&] {
+             Store(2, 630, 660, QStringLiteral("review"));
+             Tick(10, 31);
+         },
+         {"1 600-630 p1 t1 o1 w2 0.5 'Logged'", "2 630-660 " + apolloRow + " 0.5 'review'"},
+         "The time from 10:30 is booked already (10:30-11:00 Apollo); auto timing stopped at "
+         "10:31."},
+        {"followed by the other desk's auto timer",
+         [&] {
+             secondGo(10, 31);
+             Tick(10, 31);
+         },
+         {"1 600-630 p1 t1 o1 w2 0.5 'Logged'", "2 630-645 " + apolloRow + " 0.25 'Logged'"},
+         "The time from 10:30 is booked already (10:30-10:45 Apollo); auto timing stopped at "
+         "10:31."},
+        {"lain over by another program's row",
+         [&] {
+             Exec(QStringLiteral(
+                      "INSERT INTO tblTimeSheet (EmpID, ProjID, OrderID, TaskID, WorkDate, "
+                      "StartTime, StopTime, TimeID, HoursWorked, Comment, WorkTypeID) VALUES "
+                      "(1, 2, 2, 3, ?, ?, ?, 7, 1, 'plain', 3)"),
+                  {QVariant::fromValue(CDateTime(m_day)),
+                   QVariant::fromValue(CDateTime(m_day).AddSecs(585 * 60)),
+                   QVariant::fromValue(CDateTime(m_day).AddSecs(645 * 60))});
+             Tick(10, 31);
+         },
+         {"7 585-645 " + apolloRow + " 1 'plain'", "1 600-630 p1 t1 o1 w2 0.5 'Logged'"},
+         "Another booking (09:45-10:45 Apollo) now lies over the running block; auto timing "
+         "stopped at 10:31."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Exec(QStringLiteral("DELETE FROM tblTimeSheet"));
+        // A Stop gives back a last interval little used.
+        Option("Admin/AutoLogRoundStop", 0);
+        ASSERT_EQ(Go(10, 2), CBookTime::kBooked);
+        Tick(10, 16);
+        ASSERT_EQ(Rows(), QStringList({"1 600-630 Logged"}));
+        c.run();
+        EXPECT_EQ(WholeRows(), c.rows);
+        EXPECT_FALSE(m_engine->IsRunning());
+        EXPECT_EQ(m_engine->StopReason(), c.reason);
+        EXPECT_TRUE(m_owner.tips.last().endsWith(c.reason)) << m_owner.tips.last().toStdString();
+        // A later tick of the stopped timer writes nothing either.
+        Tick(10, 50);
+        EXPECT_EQ(WholeRows(), c.rows);
+        EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
+        m_engine->StopTiming();
+        if (second)
+            second->StopTiming();
+        second.reset();
+    }
 }
 
 TEST_P(BookTimeTest, TheTrayCyclesThroughItsSixFramesOncePerSecond)

@@ -75,6 +75,16 @@ enum class Outcome {
     Overlap, // the row would overlap one stored: refused, nothing written
 };
 
+// A desk's auto timer: the block it books and stretches, written only while
+// its row holds what the timer last wrote.
+struct Timer {
+    bool running = false;
+    int block = -1;
+    Value written;  // the row as the timer last wrote it
+    int clock = 0;  // the minute of the timer's day it last looked at
+    QString reason; // why it last ended by itself, as its window says
+};
+
 struct Sheet {
     std::vector<Block> blocks;
     std::vector<Desk> desks = std::vector<Desk>(1);
@@ -191,6 +201,24 @@ struct Sheet {
         blocks[b].key = -1;
         desks[d].view.erase(b);
         return Outcome::Written;
+    }
+    // Writes of a desk's program that are no edit of its line (its auto
+    // timer's), kept in its history as any write.
+    int Made(int d, const Value& v)
+    {
+        blocks.push_back({-2, v, -1});
+        desks[d].undo.push_back({Step::Insert, int(blocks.size()) - 1, {}, v});
+        return int(blocks.size()) - 1;
+    }
+    void Rewritten(int d, int b, const Value& v)
+    {
+        desks[d].undo.push_back({Step::Update, b, blocks[b].value, v});
+        blocks[b].value = v;
+    }
+    void Removed(int d, int b)
+    {
+        desks[d].undo.push_back({Step::Delete, b, blocks[b].value, {}});
+        blocks[b].key = -1;
     }
     void SwitchDay(int d, int to)
     {

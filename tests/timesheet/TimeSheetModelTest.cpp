@@ -2,6 +2,8 @@
 #include "tests/support/RandomRuns.h"
 #include "tests/timesheet/TimeSheetWindowFixture.h"
 
+#include "autotimer/AutoTimerWindows.h"
+#include "autotimer/AutoTimingDlg.h"
 #include "data/UndoHistory.h"
 #include "timesheet/SaveTimesDlg.h"
 
@@ -31,6 +33,8 @@ constexpr int kPatienceMs = 15000;
 const char* const kProjectNames[] = {"", "Bridge", "Apollo"};
 const char* const kTaskNames[] = {"", "Design", "Build", "Launch"};
 const int kTaskProject[] = {0, kBridge, kBridge, kApollo};
+// The work type each task books by default.
+const int kTaskWork[] = {0, 2, 1, 3};
 const char* const kWorkTypeNames[] = {"",        "Development",    "Design", "Meeting",
                                       "Support", "Administration", "Travel"};
 int OrderOf(int proj)
@@ -68,7 +72,25 @@ struct Answer {
 };
 
 struct Action {
-    enum Kind { Draw, Drag, Key, Edit, Copy, Paste, Delete, Undo, Redo, Day, Now, Refresh } kind;
+    enum Kind {
+        Draw,
+        Drag,
+        Key,
+        Edit,
+        Copy,
+        Paste,
+        Delete,
+        Undo,
+        Redo,
+        Day,
+        Now,
+        Refresh,
+        // The first desk's auto timer: Go at a minute on a task (alt: Yes to
+        // a clash), a booking tick and Stop b minutes on.
+        TimerGo,
+        TimerTick,
+        TimerStop,
+    } kind;
     int a = 0;        // a minute
     int b = 0;        // a minute, a key command or a day step
     bool alt = false; // Drag: the top edge; Edit: a double-click
@@ -113,6 +135,13 @@ struct Action {
             return at + QStringLiteral("Add Block Now at %1").arg(Clock(a)) + saved;
         case Refresh:
             return at + QStringLiteral("Refresh Timesheet");
+        case TimerGo:
+            return QStringLiteral("Auto Timer Go at %1 on %2%3")
+                .arg(Clock(a), QLatin1String(kTaskNames[b]), alt ? ", Yes to a clash" : "");
+        case TimerTick:
+            return QStringLiteral("an auto timer tick %1 minutes on").arg(b);
+        case TimerStop:
+            return QStringLiteral("Auto Timer Stop %1 minutes on").arg(b);
         }
         return QString();
     }
@@ -204,6 +233,25 @@ protected:
     {
         CloseSecondDesk();
         TimeSheetWindowTest::TearDown();
+        UnregisterHubWindow(ID_AUTO_TIMER);
+    }
+
+    // The first desk's Auto Timer window, booking in quarter hours from the
+    // interval the clock is in, giving back a last interval little used at
+    // Stop, with no daily stop time; its ticks are the walk's own.
+    void OpenTimer()
+    {
+        CProfileStore profile;
+        for (const auto& [key, value] :
+             {std::pair{"Admin/AutoLogRoundStart", 1}, std::pair{"Admin/AutoLogRoundStop", 0},
+              std::pair{"Admin/AutoLogStopHrVal", 0}, std::pair{"Admin/AutoLogStopMinVal", 0},
+              std::pair{"Admin/AutoLogAdvBook", 3}, std::pair{"Admin/timerVal", 600}})
+            profile.setValue(QLatin1String(key), value);
+        profile.sync();
+        RegisterAutoTimerWindows();
+        m_app.Hub()->OnCommand(ID_AUTO_TIMER);
+        m_autoTimer = dynamic_cast<CAutoTimingDlg*>(m_app.Hub()->Window(ID_AUTO_TIMER));
+        ASSERT_NE(m_autoTimer, nullptr);
     }
 
     // A second window of Ann's time sheet, on a connection of its own; a
@@ -433,6 +481,11 @@ protected:
             if (o != SheetModel::Outcome::Written)
                 told = Told::Yes;
         };
+        if (act.kind >= Action::TimerGo)
+            return RunTimer(act, why);
+        // The time sheet of a desk whose auto timer runs takes no editing.
+        if (d == 0 && m_timer.running)
+            return false;
         // A dialog left over from a step before is cancelled, not waited in.
         m_modals.reset();
         CScriptedModals& modals = m_modals.emplace();
@@ -612,6 +665,10 @@ protected:
             ui.window->OnCommand(ID_REFRESH_TIMESHEET);
             m.Refresh(d);
             break;
+        case Action::TimerGo:
+        case Action::TimerTick:
+        case Action::TimerStop:
+            return false; // RunTimer's
         }
 
         // Some paths open Save Times from a posted event.
@@ -640,6 +697,233 @@ protected:
             why = told == Told::Yes ? QStringLiteral("a refused step is not told")
                                     : QStringLiteral("told: ") + texts.join(QLatin1Char('|'));
         return true;
+    }
+
+    // --- The auto timer -----------------------------------------------------------
+
+    static QString Describe(const Value& v)
+    {
+        return Clock(v.start) + QLatin1Char('-') + Clock(v.stop) + QLatin1Char(' ') +
+               QLatin1String(kProjectNames[v.proj]);
+    }
+    // The timer ends by itself at a minute, saying why.
+    void TimerEnds(const QString& why, int minute)
+    {
+        m_timer.running = false;
+        m_timer.reason = why + QStringLiteral("; auto timing stopped at %1.").arg(Clock(minute));
+    }
+    // What a tick at a minute finds and books: the block's row as the timer
+    // wrote it, stretched to the next boundary short of the next row.
+    void TimerLooks(int minute)
+    {
+        SheetModel::Sheet& m = m_model;
+        SheetModel::Timer& t = m_timer;
+        if (!m.IsStored(t.block))
+            return TimerEnds(QStringLiteral("The running block was deleted at another desk"),
+                             minute);
+        if (m.blocks[t.block].value != t.written)
+            return TimerEnds(QStringLiteral("The running block was changed at another desk"),
+                             minute);
+        const int wanted = (minute + 15) / 15 * 15;
+        if (wanted <= t.written.stop)
+            return;
+        int limit = wanted;
+        int next = -1;
+        for (int b : m.Stored()) {
+            const Value& v = m.blocks[b].value;
+            if (b != t.block && v.day == t.written.day && v.start >= t.written.stop &&
+                v.start < limit)
+                limit = v.start, next = b;
+        }
+        if (limit <= t.written.stop)
+            return TimerEnds(QStringLiteral("The time from %1 is booked already (%2)")
+                                 .arg(Clock(t.written.stop), Describe(m.blocks[next].value)),
+                             minute);
+        Value v = t.written;
+        v.stop = limit;
+        m.Rewritten(0, t.block, v);
+        t.written = v;
+        if (next >= 0)
+            TimerEnds(QStringLiteral("The running block now ends at %1, where another booking "
+                                     "(%2) begins")
+                          .arg(Clock(limit), Describe(m.blocks[next].value)),
+                      minute);
+    }
+    // Stop at a minute: a last interval less than half used is given back
+    // while the row holds what the timer wrote; otherwise it says why not.
+    void TimerStops(int minute)
+    {
+        SheetModel::Sheet& m = m_model;
+        SheetModel::Timer& t = m_timer;
+        t.running = false;
+        t.reason.clear();
+        const Value& w = t.written;
+        if (minute - (w.stop - 15) >= w.stop - minute)
+            return;
+        if (!m.IsStored(t.block))
+            return TimerEnds(QStringLiteral("The running block was deleted at another desk"),
+                             minute);
+        if (m.blocks[t.block].value != w)
+            return TimerEnds(QStringLiteral("The running block was changed at another desk"),
+                             minute);
+        if (w.stop - 15 == w.start) {
+            m.Removed(0, t.block);
+            return;
+        }
+        Value v = w;
+        v.stop -= 15;
+        m.Rewritten(0, t.block, v);
+    }
+    // One step of the timer's, judged by the rows, the first desk's line and
+    // history, what the timer's window says and what was told.
+    bool RunTimer(const Action& act, QString& why)
+    {
+        if (!m_autoTimer || m_ui.size() < 2)
+            return false;
+        SheetModel::Sheet& m = m_model;
+        SheetModel::Timer& t = m_timer;
+        const int day = m.desks[0].day;
+        // The timer's blocks stay where both lines show them.
+        const int lo = std::max(m_ui[0].lo, m_ui[1].lo);
+        const int hi = std::min(m_ui[0].hi, m_ui[1].hi);
+        m_modals.reset();
+        m_modals.emplace();
+        CRecordingMessages::Current().Clear();
+        Activate(0);
+        KeepGeometry(0);
+        QStringList told;
+        switch (act.kind) {
+        case Action::TimerGo: {
+            if (t.running || act.a < lo || act.a + 60 > hi)
+                return false;
+            // From the interval the clock is in, on past the booked ones
+            // when the user agrees, at most three intervals on.
+            int start = act.a / 15 * 15;
+            bool booked = true;
+            for (int advances = 0; booked && !m.Free(Span(day, start, start + 15)); ++advances) {
+                if (told.isEmpty())
+                    told << QStringLiteral("You already have a timesheet entry at this time - "
+                                           "do you want to add this entry at the next free "
+                                           "time interval?");
+                if (!act.alt || advances >= 3)
+                    booked = false;
+                if (act.alt && advances >= 3)
+                    told << QStringLiteral("Too many entries booked into the future - you "
+                                           "must wait for these to be timed out");
+                start += 15;
+            }
+            auto* projects = m_autoTimer->Control<QComboBox>(CAutoTimingDlg::kIdProject);
+            projects->setCurrentIndex(
+                projects->findText(QLatin1String(kProjectNames[kTaskProject[act.b]])));
+            m_autoTimer->OnSelChangeProject();
+            auto* tasks = m_autoTimer->Control<QComboBox>(CAutoTimingDlg::kIdTask);
+            tasks->setCurrentIndex(tasks->findText(QLatin1String(kTaskNames[act.b])));
+            if (told.size())
+                CRecordingMessages::Current().Answer(act.alt ? kIdYes : kIdNo);
+            m_clock->Set(m_day.addDays(day), act.a / 60, act.a % 60);
+            m_autoTimer->OnCommand(CAutoTimingDlg::kIdGo);
+            t.reason.clear();
+            if (booked) {
+                Value v = Span(day, start, start + 15);
+                v.proj = kTaskProject[act.b];
+                v.task = act.b;
+                v.order = OrderOf(v.proj);
+                v.work = kTaskWork[act.b];
+                v.comment = QStringLiteral("Logged");
+                t.running = true;
+                t.block = m.Made(0, v);
+                t.written = v;
+                t.clock = act.a;
+            }
+            break;
+        }
+        case Action::TimerTick:
+        case Action::TimerStop: {
+            const int minute = t.clock + act.b;
+            if (!t.running || minute + 15 > hi)
+                return false;
+            t.clock = minute;
+            m_clock->Set(m_day.addDays(t.written.day), minute / 60, minute % 60);
+            if (act.kind == Action::TimerTick) {
+                m_autoTimer->Engine().TimerProc(CBookTime::kBookTimerId);
+                TimerLooks(minute);
+            } else {
+                m_app.Hub()->OnCommand(ID_STOP_TIMING);
+                TimerStops(minute);
+            }
+            break;
+        }
+        default:
+            return false;
+        }
+        if (qEnvironmentVariableIsSet("KELVANE_MODEL_TRACE"))
+            qInfo("%s", qPrintable(act.Text()));
+        // The first desk's line shows the day as stored after each of them,
+        // but for a Go that booked nothing.
+        if (act.kind != Action::TimerGo || t.running)
+            m.Refresh(0);
+        if (!Waiting::Until([&] { return (why = Differences(0)).isEmpty(); }, kPatienceMs))
+            return true;
+        why = Shown(0);
+        if (!why.isEmpty())
+            return true;
+        if (CRecordingMessages::Current().Texts() != told)
+            return why = QStringLiteral("told [%1], expected [%2]")
+                             .arg(CRecordingMessages::Current().Texts().join(QLatin1Char('|')),
+                                  told.join(QLatin1Char('|'))),
+                   true;
+        why = TimerSays();
+        return true;
+    }
+    // The timer's window against the model: timing with the block booked,
+    // or idle with why it ended by itself.
+    QString TimerSays()
+    {
+        const SheetModel::Timer& t = m_timer;
+        const QString status = m_autoTimer->StatusText();
+        const QString title = m_autoTimer->windowTitle();
+        if (m_autoTimer->IsTiming() != t.running)
+            return QStringLiteral("the auto timer %1 timing: '%2' '%3'")
+                .arg(t.running ? "is not" : "is", title, status);
+        if (t.running) {
+            const QString caption = QStringLiteral("Timer ON  %1-%2 Ann Lee, %3 (")
+                                        .arg(Clock(t.written.start), Clock(t.written.stop),
+                                             QLatin1String(kProjectNames[t.written.proj]));
+            const QString started = QStringLiteral("Logging started: %1 (%2 mins)")
+                                        .arg(Clock(t.written.start))
+                                        .arg(std::max(0, t.written.stop - t.clock));
+            if (!title.startsWith(caption) || status != started)
+                return QStringLiteral("the auto timer says '%1' '%2', expected '%3' '%4'")
+                    .arg(title, status, caption, started);
+        } else if (!title.startsWith(QStringLiteral("Timer OFF")) ||
+                   (!t.reason.isEmpty() && status != t.reason)) {
+            return QStringLiteral("the auto timer says '%1' '%2', expected 'Timer OFF' '%3'")
+                .arg(title, status, t.reason);
+        }
+        return QString();
+    }
+    // Now and then the first desk's timer: while it runs, that desk's steps
+    // are its ticks and its Stop.
+    std::optional<Action> TimerAction(int d, int roll)
+    {
+        if (!m_autoTimer)
+            return std::nullopt;
+        // The other desk sees the running block now and then, to change it.
+        if (d == 1 && m_timer.running && roll < 25) {
+            Action act = Act(Action::Refresh);
+            act.desk = 1;
+            return act;
+        }
+        const DeskUi& ui = m_ui[0];
+        if (d != 0)
+            return std::nullopt;
+        if (m_timer.running)
+            return roll < 80 ? Act(Action::TimerTick, 0, 1 + Below(20))
+                             : Act(Action::TimerStop, 0, Below(21));
+        if (roll >= 20)
+            return std::nullopt;
+        return Act(Action::TimerGo, ui.lo + Below(std::max(1, ui.hi - ui.lo - 60)), 1 + Below(3),
+                   Below(3) != 0);
     }
 
     // --- What the program holds ---------------------------------------------------
@@ -740,8 +1024,17 @@ protected:
 
     // --- Runs --------------------------------------------------------------------
 
+    // A run ends with the timer idle: the program's other time-sheet
+    // windows open read-only while it times.
+    void StopTimer()
+    {
+        if (m_autoTimer && m_autoTimer->IsTiming())
+            m_app.Hub()->OnCommand(ID_STOP_TIMING);
+        m_timer = {};
+    }
     void Reset()
     {
+        StopTimer();
         Exec(QStringLiteral("DELETE FROM tblTimeSheet"));
         m_model = {};
         m_model.desks.resize(m_ui.size());
@@ -812,9 +1105,14 @@ protected:
         for (const auto& [b, v] : m.desks[d].view)
             mine.push_back(b);
         const int roll = Below(100);
+        if (const std::optional<Action> timed = TimerAction(d, roll))
+            return *timed;
         Action act = Act(Action::Draw);
         const Value* v =
             mine.empty() ? nullptr : &m.desks[d].view.at(mine[Below(int(mine.size()))]);
+        // The other desk's steps go to the running block half the time.
+        if (m_timer.running && d == 1 && m.desks[1].view.count(m_timer.block) && Below(2))
+            v = &m.desks[1].view.at(m_timer.block);
         const int inside = v ? Quarter(v->start, v->stop - 15) : 0;
         if (roll < 22 || !v) {
             act.a = Quarter(ui.lo, ui.hi - 15);
@@ -894,6 +1192,8 @@ protected:
     std::unique_ptr<CDBClass> m_db2;
     CManagerHost m_manager;
     SheetModel::Sheet m_model;
+    CAutoTimingDlg* m_autoTimer = nullptr;
+    SheetModel::Timer m_timer;
     std::mt19937 m_random;
     int m_comments = 0;
 };
@@ -909,10 +1209,14 @@ TEST_P(TimeSheetModelTest, RandomEditingKeepsWhatTheUserBooked)
 // Two windows of Ann's on one database taking turns: no change lost or
 // written over unseen, no row with another project's task or order, no block
 // dropped without a word, every refusal told for its true reason. On odd
-// seeds the second desk is a manager's who chose Ann in the user combo.
+// seeds the second desk is a manager's who chose Ann in the user combo. The
+// first desk's auto timer runs now and then: it writes nothing of the other
+// desk's, makes no deleted row again and says why it ends by itself.
 TEST_P(TimeSheetModelTest, TwoDesksTakingTurnsKeepEveryBooking)
 {
+    OpenTimer();
     RunSeeds(QStringLiteral("1-40"), 40, [this](unsigned seed) {
+        StopTimer();
         CloseSecondDesk();
         OpenSecondDesk(seed % 2 == 1);
     });
