@@ -1,8 +1,10 @@
 // The facade's time-sheet writes: entries written through the server's
 // procedures or the time-sheet record class, their deletes, the rounding of
-// booked hours, entry costs, project totals, and the undo history.
+// booked hours, entry costs and project totals; a write whose answer was
+// lost is read back.
 #include "data/DBClass.h"
 
+#include "data/LostAnswer.h"
 #include "data/NameValueArray.h"
 #include "data/Schema.h"
 #include "data/UndoHistory.h"
@@ -111,11 +113,6 @@ float OwnOrderRate(CDBClass& db, int projId, int orderId, float fallback)
                                                                : fallback;
 }
 
-std::unique_ptr<CUndoStep> MakeStep(int kind, const CUndoRecord& record)
-{
-    return std::make_unique<CUndoStep>(kind, std::make_unique<CUndoRecord>(record));
-}
-
 // Marks a buffer as holding a value, or as NULL (the buffer then holds the
 // zero the binding writes as NULL).
 void SetInt(CTimeSheetSet& set, int column, int& buffer, const QVariant& value)
@@ -139,6 +136,8 @@ struct CDBClass::CWriteValues {
     QVariant objectId;
     QVariant invId;
     int timesheetId = -1;
+    // An update's row as it was stored before: what undoing it restores.
+    std::optional<CTimeSheetEntry> before;
     // Why a write failed (kE_UnstorableValue: the user's text was refused).
     HRESULT errorCode = kS_OK;
 };
@@ -353,6 +352,83 @@ CTimeSheetEntry CDBClass::WrittenEntry(const CTimeSheetWrite& e, const CWriteVal
     return w;
 }
 
+CTimeSheetEntry CDBClass::RowAfterWrite(const CTimeSheetWrite& e, const CWriteValues& v)
+{
+    CTimeSheetEntry w = WrittenEntry(e, v);
+    // An update leaves the row's key, day, number and employee as they were.
+    if (v.before) {
+        if (w.TimesheetID < 0)
+            w.TimesheetID = v.before->TimesheetID;
+        w.WorkDate = v.before->WorkDate;
+        w.EmpID = v.before->EmpID;
+        w.TimeID = v.before->TimeID;
+    }
+    return w;
+}
+
+void CDBClass::RecordPendingUndo(const CTimeSheetWrite& e, const CWriteValues& v,
+                                 CPendingUndo& undo)
+{
+    const CUndoRecord written = CUndoRecord::FromEntry(e.Stored, e.IsUpdate, e.OrderHourRate);
+    if (!e.IsUpdate) {
+        undo.Set(!e.FromHistory, false, CUndoStep::Make(CUndoStep::kInserted, written));
+    } else if (v.before) {
+        const CTimeSheetEntry& old = *v.before;
+        CUndoRecord before = CUndoRecord::FromEntry(
+            old, true, OwnOrderRate(*this, old.ProjID, old.OrderID, e.OrderHourRate));
+        before.m_after = std::make_shared<CUndoRecord>(written);
+        undo.Set(!e.FromHistory, true, CUndoStep::Make(CUndoStep::kUpdated, before));
+    }
+}
+
+bool CDBClass::AsWritten(const CTimeSheetEntry& want, const CTimeSheetEntry& row)
+{
+    if (want.TimesheetID >= 0 ? row.TimesheetID != want.TimesheetID : row.TimeID != want.TimeID)
+        return false;
+    // What the write chose; the marks the database keeps are the row's own.
+    CTimeSheetEntry w = want;
+    w.TimesheetID = row.TimesheetID;
+    w.WorkTypeID = row.WorkTypeID;
+    w.ObjectTypeID = row.ObjectTypeID;
+    w.ObjectID = row.ObjectID;
+    w.InvID = row.InvID;
+    return w.SameRow(row);
+}
+
+bool CDBClass::SettleLostWrite(const CDateTime& day, int empId,
+                               const std::function<bool(const QList<CTimeSheetEntry>&)>& holds)
+{
+    return LostAnswer::Settle(*m_connection, [&] {
+               QList<CTimeSheetEntry> rows;
+               if (!ReadDay(CDateTime(day.Date()), empId, true, rows))
+                   return LostAnswer::Found::Unread;
+               return holds(rows) ? LostAnswer::Found::Stored : LostAnswer::Found::NotStored;
+           }) == LostAnswer::Found::Stored;
+}
+
+bool CDBClass::SettleLostWrite(CTimeSheetWrite& e, CWriteValues& v, CPendingUndo& undo)
+{
+    // e.Stored is the row as the write leaves it (for a new row, without
+    // its key): stored when the day holds it so.
+    const CTimeSheetEntry want = e.Stored;
+    CTimeSheetEntry now;
+    const bool stored =
+        SettleLostWrite(want.WorkDate, want.EmpID, [&](const QList<CTimeSheetEntry>& rows) {
+            for (const CTimeSheetEntry& row : rows)
+                if (AsWritten(want, row)) {
+                    now = row;
+                    return true;
+                }
+            return false;
+        });
+    if (!stored)
+        return false;
+    e.Stored = now;
+    v.timesheetId = now.TimesheetID;
+    RecordPendingUndo(e, v, undo);
+    return true;
+}
+
 int CDBClass::UpdateTimeDataSP(CTimeSheetWrite& e, CWriteValues& v, CPendingUndo& undo,
                                QString& reason)
 {
@@ -363,7 +439,7 @@ int CDBClass::UpdateTimeDataSP(CTimeSheetWrite& e, CWriteValues& v, CPendingUndo
     // The row as it is stored: what undoing the update restores, and the
     // invoice mark the update keeps. A row the window read must still hold
     // what it read.
-    std::optional<CTimeSheetEntry> old;
+    std::optional<CTimeSheetEntry>& old = v.before;
     if (e.IsUpdate) {
         CTimeSheetSet row(m_connection.get());
         row.Recordset()->SetQuiet(true);
@@ -423,6 +499,8 @@ int CDBClass::UpdateTimeDataSP(CTimeSheetWrite& e, CWriteValues& v, CPendingUndo
             v.invId,
             v.objectTypeId,
             v.objectId};
+        // What the row holds once the procedure has run, should its answer be lost.
+        e.Stored = RowAfterWrite(e, v);
         CDbError error;
         if (!CSqlExecutor::RunNative(*m_connection, Dialect().ProcedureCall(name, 15), params,
                                      &rows, &error)) {
@@ -461,25 +539,8 @@ int CDBClass::UpdateTimeDataSP(CTimeSheetWrite& e, CWriteValues& v, CPendingUndo
         break;
     }
     v.timesheetId = rows.rows > 0 ? IntOr(rows.Value(0, 0), -1) : -1;
-
-    // An update leaves the row's day and number as they were.
-    e.Stored = WrittenEntry(e, v);
-    if (old) {
-        e.Stored.WorkDate = old->WorkDate;
-        e.Stored.EmpID = old->EmpID;
-        e.Stored.TimeID = old->TimeID;
-    }
-    CUndoRecord written = CUndoRecord::FromEntry(e.Stored, e.IsUpdate, e.OrderHourRate);
-    if (e.IsUpdate) {
-        if (old) {
-            CUndoRecord before = CUndoRecord::FromEntry(
-                *old, true, OwnOrderRate(*this, old->ProjID, old->OrderID, e.OrderHourRate));
-            before.m_after = std::make_shared<CUndoRecord>(written);
-            undo.Set(!e.FromHistory, true, MakeStep(CUndoStep::kUpdated, before));
-        }
-    } else {
-        undo.Set(!e.FromHistory, false, MakeStep(CUndoStep::kInserted, written));
-    }
+    e.Stored = RowAfterWrite(e, v);
+    RecordPendingUndo(e, v, undo);
     return kWriteOk;
 }
 
@@ -535,8 +596,9 @@ int CDBClass::UpdateTimeDataRS(CTimeSheetSet* given, CTimeSheetWrite& e, CWriteV
     }
     // The row as read, before its values are set: an update keeps its day,
     // number and employee.
-    const std::optional<CTimeSheetEntry> before =
-        e.IsUpdate ? std::optional<CTimeSheetEntry>(set->Entry()) : std::nullopt;
+    if (e.IsUpdate)
+        v.before = set->Entry();
+    const std::optional<CTimeSheetEntry>& before = v.before;
     bool exists = false;
     bool overlap = false;
     if (!FindClashes(e, v, exists, overlap, reason))
@@ -554,11 +616,6 @@ int CDBClass::UpdateTimeDataRS(CTimeSheetSet* given, CTimeSheetWrite& e, CWriteV
     if (overlap) {
         reason = kOverlaps;
         return finish(kWriteOverlap);
-    }
-    if (before) {
-        const float rate = OwnOrderRate(*this, before->ProjID, before->OrderID, e.OrderHourRate);
-        undo.Set(!e.FromHistory, true,
-                 MakeStep(CUndoStep::kUpdated, CUndoRecord::FromEntry(*before, true, rate)));
     }
 
     const auto present = [set](int column) { set->Descriptor(column).status = adFldOK; };
@@ -606,30 +663,16 @@ int CDBClass::UpdateTimeDataRS(CTimeSheetSet* given, CTimeSheetWrite& e, CWriteV
     }
 
     const bool written = e.IsUpdate ? set->Update() : rs->CheckAddNew();
-    if (!written) {
-        undo.step.reset();
+    if (!written)
         return failed(rs->ErrorText(), rs->ErrorCode());
-    }
     v.timesheetId = set->m_TimesheetID;
     v.objectTypeId = set->BufferValue(kColObjectTypeID);
     v.objectId = set->BufferValue(kColObjectID);
     v.invId = set->BufferValue(kColInvID);
-    // The row as stored now: the comment as the column took it, and an
-    // update's day, number and employee as they were.
-    e.Stored = WrittenEntry(e, v);
+    // The row as stored now: the comment as the column took it.
+    e.Stored = RowAfterWrite(e, v);
     e.Stored.Comment = set->BufferValue(kColComment).toString();
-    if (before) {
-        e.Stored.WorkDate = before->WorkDate;
-        e.Stored.TimeID = before->TimeID;
-        e.Stored.EmpID = before->EmpID;
-    }
-    if (e.IsUpdate && undo.step)
-        undo.step->m_record->m_after =
-            std::make_shared<CUndoRecord>(CUndoRecord::FromEntry(e.Stored, true, e.OrderHourRate));
-    if (!e.IsUpdate)
-        undo.Set(!e.FromHistory, false,
-                 MakeStep(CUndoStep::kInserted,
-                          CUndoRecord::FromEntry(e.Stored, false, e.OrderHourRate)));
+    RecordPendingUndo(e, v, undo);
     return finish(kWriteOk);
 }
 
@@ -712,6 +755,9 @@ int CDBClass::UpdateTimeData(CTimeSheetSet* set, CTimeSheetWrite& entry)
             m_connection->RollbackTrans();
         }
     }
+    // An answer lost after the write reached the database: what it holds decides.
+    if (result != kWriteOk && m_connection->AnswerLost() && SettleLostWrite(e, v, undo))
+        result = kWriteOk;
     if (result != kWriteOk) {
         DayWriteFailed(e.WorkDate, e.EmpID);
         entry.Stored = e.Stored;
@@ -755,6 +801,7 @@ int CDBClass::DeleteTimeData(CTimeSheetSet* given, bool fromHistory, const CDate
     int result = kWriteOk;
     std::unique_ptr<CUndoStep> step;
     CTimeSheetEntry now;
+    int key = -1;
     const bool begun = EnsureConnected() && m_connection->BeginTrans(&error);
     if (!begun) {
         reason = error.IsError() ? error.description : m_connection->LastOpenError();
@@ -773,8 +820,9 @@ int CDBClass::DeleteTimeData(CTimeSheetSet* given, bool fromHistory, const CDate
     } else if (rs->IsEOF()) {
         result = kWriteNotOpened;
     } else {
+        key = set->m_TimesheetID;
         if (!fromHistory)
-            step = MakeStep(
+            step = CUndoStep::Make(
                 CUndoStep::kDeleted,
                 CUndoRecord::FromRow(*set, false,
                                      OwnOrderRate(*this, set->m_ProjID, set->m_OrderID, 0.0f)));
@@ -798,6 +846,14 @@ int CDBClass::DeleteTimeData(CTimeSheetSet* given, bool fromHistory, const CDate
         if (result == kWriteOk && !m_connection->CommitTrans(&error)) {
             reason = error.description;
             result = kWriteDeleteError;
+            // Its answer lost: deleted when its day no longer holds it.
+            if (m_connection->AnswerLost() &&
+                SettleLostWrite(date, empId, [key](const QList<CTimeSheetEntry>& rows) {
+                    return std::none_of(rows.begin(), rows.end(), [key](const CTimeSheetEntry& r) {
+                        return r.TimesheetID == key;
+                    });
+                }))
+                result = kWriteOk;
         } else if (result != kWriteOk) {
             m_connection->RollbackTrans();
         }
@@ -858,10 +914,12 @@ int CDBClass::DeleteTimeSheetEntry(int timeId, int empId, const CDateTime& date,
         return rollback(kWriteChangedElsewhere);
     std::unique_ptr<CUndoStep> step;
     CDateTime newStop;
+    const int key = set.m_TimesheetID;
     if (start == stop) {
-        step = MakeStep(CUndoStep::kDeleted,
-                        CUndoRecord::FromRow(
-                            set, false, OwnOrderRate(*this, set.m_ProjID, set.m_OrderID, 1.0f)));
+        step = CUndoStep::Make(
+            CUndoStep::kDeleted,
+            CUndoRecord::FromRow(set, false,
+                                 OwnOrderRate(*this, set.m_ProjID, set.m_OrderID, 1.0f)));
         if (!set.Delete())
             return rollback(kWriteDeleteFailed);
     } else {
@@ -873,7 +931,15 @@ int CDBClass::DeleteTimeSheetEntry(int timeId, int empId, const CDateTime& date,
             return rollback(kWriteDbError);
         }
     }
-    if (!m_connection->CommitTrans(&error)) {
+    // Its answer lost: done when the day holds the row so (or no longer at all).
+    const auto done = [&](const QList<CTimeSheetEntry>& rows) {
+        for (const CTimeSheetEntry& row : rows)
+            if (row.TimesheetID == key)
+                return !step && row.StopTime == newStop;
+        return step != nullptr;
+    };
+    if (!m_connection->CommitTrans(&error) &&
+        !(m_connection->AnswerLost() && SettleLostWrite(date, empId, done))) {
         ShowError(kCannotEdit, error.description);
         CloseRecordSet(&set, true);
         DayWriteFailed(date, empId);
@@ -890,75 +956,4 @@ int CDBClass::DeleteTimeSheetEntry(int timeId, int empId, const CDateTime& date,
                 cached.StopTime = newStop;
     }
     return kWriteOk;
-}
-
-// ---- Undo and redo -----------------------------------------------------------------------
-
-void CDBClass::RouteSnapshot(bool toUndo, bool isUpdate, std::unique_ptr<CUndoStep> step)
-{
-    if (toUndo && !isUpdate)
-        m_history->PushUndo(std::move(step));
-    else if (toUndo)
-        m_history->Push(std::move(step));
-    else if (isUpdate)
-        m_history->AppendRedo(std::move(step));
-    // A new row written again from the history records nothing.
-}
-
-bool CDBClass::SnapshotForUndo(bool toUndo, bool isUpdate, CTimeSheetSet* set, float rate, int kind)
-{
-    if (set)
-        RouteSnapshot(toUndo, isUpdate, MakeStep(kind, CUndoRecord::FromRow(*set, isUpdate, rate)));
-    return true;
-}
-
-bool CDBClass::SnapshotValuesForUndo(bool toUndo, bool isUpdate, int timeId,
-                                     const CDateTime& workDate, const CDateTime& start,
-                                     const CDateTime& stop, int projId, int empId, int orderId,
-                                     int taskId, float rate, const QString& comment, int workTypeId,
-                                     int objectTypeId, int objectId, int invId, int kind)
-{
-    CUndoRecord r;
-    r.m_isUpdate = isUpdate;
-    r.m_TimeID = timeId;
-    r.m_WorkDate = CDateTime(workDate.Date());
-    const CRowTimes::CSpan span = CRowTimes::Read(workDate, start, stop).Span(0);
-    r.m_start = span.start;
-    r.m_stop = span.stop;
-    r.m_ProjID = projId;
-    r.m_EmpID = empId;
-    r.m_OrderID = orderId;
-    r.m_TaskID = taskId;
-    r.m_rate = rate;
-    r.m_Comment = comment;
-    r.m_WorkTypeID = workTypeId;
-    r.m_ObjectTypeID = objectTypeId;
-    r.m_ObjectID = objectId;
-    r.m_InvID = invId;
-    RouteSnapshot(toUndo, isUpdate, MakeStep(kind, r));
-    return true;
-}
-
-bool CDBClass::Undo()
-{
-    m_history->Undo();
-    return true;
-}
-
-bool CDBClass::Redo()
-{
-    m_history->Redo();
-    return true;
-}
-
-bool CDBClass::UndoApplyCallback(CUndoStep* step)
-{
-    return m_timeSheetView && step &&
-           m_timeSheetView->ApplyUndoStep(step->m_kind, step->m_record.get());
-}
-
-bool CDBClass::RedoApplyCallback(CUndoStep* step)
-{
-    return m_timeSheetView && step &&
-           m_timeSheetView->ApplyRedoStep(step->m_kind, step->m_record.get());
 }

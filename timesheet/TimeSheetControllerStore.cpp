@@ -7,6 +7,7 @@
 #include "data/DBClass.h"
 #include "data/UndoRecord.h"
 #include "data/records/TimeSheetSet.h"
+#include "platform/ActionOutcome.h"
 #include "platform/MessageBox.h"
 #include "platform/UserAction.h"
 #include "timesheet/Plentor.h"
@@ -358,19 +359,24 @@ int CTimeSheetController::WriteEntry(bool existing, int empId, int start, int st
         entry.Exact = *m_replay->m_row;
 
     int result = 0;
+    // Only a database error is worth a second try, and only while nothing of
+    // the first may be stored: a write the database may have carried out is
+    // never sent again. The messages of the first go unseen when the second
+    // succeeds.
+    const auto again = [&result] {
+        return IsDatabaseError(result) && !UserAction::OutcomeUnknown();
+    };
     {
-        // Only a database error is worth a second try; the messages of the
-        // first go unseen when the second succeeds.
         CHeldMessages held;
         CTimeSheetSet set(m_db.Connection());
         CTimeSheetWrite first = entry;
         result = m_db.UpdateTimeData(&set, first);
-        if (!IsDatabaseError(result)) {
+        if (!again()) {
             entry = first;
             held.Release();
         }
     }
-    if (IsDatabaseError(result)) {
+    if (again()) {
         CTimeSheetSet set(m_db.Connection());
         result = m_db.UpdateTimeData(&set, entry);
     }

@@ -11,6 +11,7 @@
 #include "platform/UserAction.h"
 #include "tests/support/FacadeFixture.h"
 #include "tests/support/Faults.h"
+#include "tests/support/PgRelay.h"
 #include "tests/support/PrivateServer.h"
 #include "tests/support/SeedRows.h"
 #include "tests/support/TestDatabases.h"
@@ -226,6 +227,109 @@ TEST_F(ServerOutageTest, AWriteGivenUpAtTheLimitIsToldAsPerhapsStoredAndItsDayIs
     EXPECT_EQ(Messages().Count(), 1);
 }
 
+TEST_F(ServerOutageTest, AWriteWhoseAnswerIsLostIsReadBackAndToldAsItIsStored)
+{
+    // The program reaches the server through a network that fails on cue.
+    CPgRelay relay(m_cs);
+    ASSERT_TRUE(relay.Listening());
+    m_db.ReleaseConnection(true, true);
+    m_db.Connection()->UseConnectionString(relay.ConnectionString());
+    ASSERT_TRUE(m_db.OpenConnection());
+    const CDateTime day(2026, 3, 2);
+    m_db.LoadDayTimeSheets(day, 1);
+    ASSERT_FALSE(m_db.DayOutOfStep());
+    Messages().Clear();
+    const auto told = [](const char* start) {
+        const QStringList texts = Messages().Texts();
+        Messages().Clear();
+        return texts.size() == 1 && texts.first().startsWith(QLatin1String(start))
+                   ? QString()
+                   : texts.join(QLatin1Char('|'));
+    };
+    const auto rowOf = [this](int timeId) {
+        CTimeSheetEntry row;
+        for (const CTimeSheetEntry& e : m_db.DayEntries())
+            if (e.TimeID == timeId)
+                row = e;
+        return row;
+    };
+
+    // A new block: the server carries out its one statement, the answer is lost.
+    relay.CutAt(QStringLiteral("sp_TimeSheetInsert"), CPgRelay::Cut::AfterAnswer);
+    UserAction::Next();
+    {
+        const CActionFailureText failure(QStringLiteral("The block was not stored."));
+        EXPECT_EQ(Book(m_db, 1, 600, 660), kWriteOk);
+    }
+    EXPECT_EQ(relay.Cuts(), 1);
+    EXPECT_EQ(told("The block was stored. The connection to the database was lost"), QString());
+    EXPECT_EQ(CountRows(m_cs), 1);
+    EXPECT_EQ(m_db.UndoHistory().UndoCount(), 1);
+    const CTimeSheetEntry drawn = rowOf(1);
+    ASSERT_GE(drawn.TimesheetID, 0);
+    EXPECT_EQ(m_db.UndoHistory().NewestUndo()->m_record->m_TimesheetID, drawn.TimesheetID);
+
+    // Its end moved: the commit is carried out, its answer lost.
+    relay.CutAt(QStringLiteral("COMMIT"), CPgRelay::Cut::AfterAnswer);
+    UserAction::Next();
+    CTimeSheetWrite move = Block(1, 600, 720);
+    move.IsUpdate = true;
+    move.AsRead = drawn;
+    {
+        const CActionFailureText failure(QStringLiteral("The block was not stored."));
+        EXPECT_EQ(m_db.UpdateTimeData(nullptr, move), kWriteOk);
+    }
+    EXPECT_EQ(relay.Cuts(), 2);
+    EXPECT_EQ(told("The block was stored."), QString());
+    EXPECT_EQ(rowOf(1).Times().stop, 720);
+    EXPECT_EQ(m_db.UndoHistory().UndoCount(), 2);
+
+    // Deleted: the same.
+    relay.CutAt(QStringLiteral("COMMIT"), CPgRelay::Cut::AfterAnswer);
+    UserAction::Next();
+    {
+        const CActionFailureText failure(QStringLiteral("The block was not deleted."));
+        const CTimeSheetEntry moved = rowOf(1);
+        EXPECT_EQ(m_db.DeleteTimeData(nullptr, false, day, 1, 1, &moved), kWriteOk);
+    }
+    EXPECT_EQ(told("The block was deleted."), QString());
+    EXPECT_EQ(CountRows(m_cs), 0);
+    EXPECT_FALSE(m_db.IsTimeIdInDayCache(1));
+    EXPECT_EQ(m_db.UndoHistory().UndoCount(), 3);
+
+    // Cut before the server has it: not stored, and said so.
+    relay.CutAt(QStringLiteral("sp_TimeSheetInsert"), CPgRelay::Cut::BeforeServer);
+    UserAction::Next();
+    {
+        const CActionFailureText failure(QStringLiteral("The block was not stored."));
+        EXPECT_NE(Book(m_db, 2, 600, 660), kWriteOk);
+    }
+    EXPECT_EQ(told("The block was not stored.\nThe connection to the database server was lost"),
+              QString());
+    EXPECT_EQ(CountRows(m_cs), 0);
+    EXPECT_EQ(m_db.UndoHistory().UndoCount(), 3);
+
+    // Nothing can be read once the answer is lost: it may have been stored,
+    // and the day is read again once the server can be reached.
+    relay.CutAt(QStringLiteral("sp_TimeSheetInsert"), CPgRelay::Cut::AfterAnswer);
+    relay.Refuse(true);
+    UserAction::Next();
+    {
+        const CActionFailureText failure(QStringLiteral("The block was not stored."));
+        EXPECT_NE(Book(m_db, 3, 780, 840), kWriteOk);
+    }
+    EXPECT_EQ(told("The block may have been stored."), QString());
+    EXPECT_TRUE(m_db.DayOutOfStep());
+    EXPECT_EQ(m_db.UndoHistory().UndoCount(), 3);
+    relay.Refuse(false);
+    UserAction::Next();
+    ASSERT_TRUE(m_db.ReloadDayQuietly(1, QDate(2026, 3, 2)));
+    EXPECT_TRUE(m_db.IsTimeIdInDayCache(3));
+    EXPECT_EQ(CountRows(m_cs), 1);
+    EXPECT_EQ(Messages().Count(), 0) << Messages().Texts().join('|').toStdString();
+    m_db.ReleaseConnection(true, true);
+}
+
 TEST_F(ServerOutageTest, AStoppedServerIsToldOnceAndARestartedOneServesTheNextStepSilently)
 {
     ASSERT_EQ(Book(m_db, 1, 480, 540), kWriteOk);
@@ -275,7 +379,7 @@ TEST_F(ServerOutageTest, AChangedPasswordOrNoFreeConnectionIsToldOnceInPlainWord
     run(QStringLiteral("GRANT ALL ON ALL TABLES IN SCHEMA public TO %1").arg(role));
     run(QStringLiteral("GRANT ALL ON ALL SEQUENCES IN SCHEMA public TO %1").arg(role));
     const auto endSessions = [&] {
-        run(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE "
+        run(QStringLiteral("SELECT pg_terminate_backend(pid, 5000) FROM pg_stat_activity WHERE "
                            "usename = '%1'")
                 .arg(role));
     };
