@@ -167,8 +167,10 @@ int CTimeSheetController::CentralStore(int timeId, int start, int stop, int proj
     m_storing = false;
     // The line's last words were about the block as drawn; these are about
     // the row, unless this store had its own words ("Entry created", a
-    // result) for the status line.
-    ShowEntry(result == 0 && said == m_statusesSaid ? EntryShown::Told : EntryShown::Stored);
+    // result) for the status line. After a refusal they are about the row
+    // as stored, whatever was said before.
+    const bool told = (result == 0 && said == m_statusesSaid) || RefusedForWhatIsStored(result);
+    ShowEntry(told ? EntryShown::Told : EntryShown::Stored);
     FinishBusyWork();
     return result;
 }
@@ -406,6 +408,12 @@ int CTimeSheetController::WriteEntry(bool existing, int empId, int start, int st
         return result == kWriteDeleteFailed ? 14 : result;
     }
     return result;
+}
+
+bool CTimeSheetController::RefusedForWhatIsStored(int result)
+{
+    return result == 14 || result == kWriteOverlap || result == kWriteProcedureRefused ||
+           result == kWriteChangedElsewhere;
 }
 
 int CTimeSheetController::CheckOverlap(bool skip, bool showMessage, bool existing, int empId,

@@ -1,4 +1,5 @@
 #include "data/UndoHistory.h"
+#include "tests/support/PgRelay.h"
 #include "tests/timesheet/TimeSheetWindowFixture.h"
 
 #include <optional>
@@ -541,4 +542,121 @@ TEST_P(TimeSheetWindowBookingTest, AStepWhoseRowWasChangedSinceIsRefusedAndStays
     EXPECT_EQ(lists(), "2/1");
     EXPECT_EQ(CRecordingMessages::Current().Count(), 2);
     EXPECT_EQ(CRecordingMessages::Current().Last(), refused);
+}
+
+TEST_P(TimeSheetWindowBookingTest, AWriteWhoseAnswerIsLostIsToldAsStoredAndKeepsItsUndoStep)
+{
+    if (!IsPostgres())
+        GTEST_SKIP() << "a file's commit has no answer to lose on the way";
+    // The program reaches the server through a network that fails on cue.
+    CPgRelay relay(m_connectionString);
+    ASSERT_TRUE(relay.Listening());
+    CDBConnection* program = m_app.Facade()->Connection();
+    program->UseConnectionString(relay.ConnectionString());
+    program->DropConnection();
+    const CUndoHistory& history = m_app.Facade()->UndoHistory();
+    CRecordingMessages& messages = CRecordingMessages::Current();
+    CScriptedModals modals;
+    const auto typed = [](const QString& comment) {
+        return [comment](CDialogBase& dialog) {
+            dialog.Control<QTextEdit>(1116)->setPlainText(comment);
+            return Ok(dialog);
+        };
+    };
+    const auto command = [this](int id) {
+        m_window->OnCommand(id);
+        Waiting::Settle();
+    };
+    // The one message of the step says that it is stored, and blames nothing.
+    const auto toldStored = [&messages](const QString& done) {
+        const QStringList told = messages.Texts();
+        messages.Clear();
+        return told.size() == 1 && told.first().startsWith(done) &&
+                       told.first().contains(QStringLiteral("connection to the database was lost"))
+                   ? QString()
+                   : told.join(QLatin1Char('|'));
+    };
+    const auto lists = [&history] {
+        return std::to_string(history.UndoCount()) + "/" + std::to_string(history.RedoCount());
+    };
+    const QPoint ten = Find(10 * 60);
+    const QPoint half = Find(10 * 60 + 30);
+    const QPoint eleven = Find(11 * 60);
+    const QPoint noon = Find(12 * 60);
+    const QPoint one = Find(13 * 60);
+    ASSERT_GE(ten.y(), 0);
+    ASSERT_GT(one.y(), noon.y());
+
+    // Drawn 10:00-11:00, OK: the server stores the row; its answer is lost.
+    relay.CutAt(QStringLiteral("sp_TimeSheetInsert"), CPgRelay::Cut::AfterAnswer);
+    modals.Then(typed(QStringLiteral("first")));
+    Draw(ten, eleven);
+    ASSERT_EQ(relay.Cuts(), 1);
+    EXPECT_EQ(Rows(m_day), QStringList({"0 600-660 p2 t3 o2 'first'"}));
+    EXPECT_EQ(toldStored(QStringLiteral("The block was stored.")), QString());
+    EXPECT_EQ(lists(), "1/0");
+    EXPECT_EQ(m_window->StatusText(), QStringLiteral("Active 10:00 to 11:00 Apollo"));
+
+    // Its bottom edge dragged to 12:00: the commit is done, its answer lost.
+    relay.CutAt(QStringLiteral("COMMIT"), CPgRelay::Cut::AfterAnswer);
+    QTest::mouseMove(m_line, half);
+    Draw(eleven - QPoint(0, 1), noon);
+    ASSERT_EQ(relay.Cuts(), 2);
+    EXPECT_EQ(Rows(m_day), QStringList({"0 600-720 p2 t3 o2 'first'"}));
+    EXPECT_EQ(toldStored(QStringLiteral("The block was stored.")), QString());
+    EXPECT_EQ(lists(), "2/0");
+    EXPECT_EQ(m_window->StatusText(), QStringLiteral("Active 10:00 to 12:00 Apollo"));
+    EXPECT_EQ(HoursOnTheLine().toStdString(), "Hours Worked 2.00");
+
+    // Its comment changed, and the change undone while the answer is lost:
+    // undone, and the history goes on (redo, then undo again).
+    modals.Then(typed(QStringLiteral("second")));
+    ASSERT_TRUE(Menu(eleven, QStringLiteral("Edit")));
+    ASSERT_EQ(Rows(m_day), QStringList({"0 600-720 p2 t3 o2 'second'"}));
+    messages.Clear();
+    relay.CutAt(QStringLiteral("COMMIT"), CPgRelay::Cut::AfterAnswer);
+    command(ID_UNDO);
+    ASSERT_EQ(relay.Cuts(), 3);
+    EXPECT_EQ(Rows(m_day), QStringList({"0 600-720 p2 t3 o2 'first'"}));
+    EXPECT_EQ(toldStored(QStringLiteral("Undo was done.")), QString());
+    EXPECT_EQ(lists(), "2/1");
+    EXPECT_EQ(m_window->Control<QTextEdit>(1117)->toPlainText(), QStringLiteral("first"));
+    command(ID_REDO);
+    EXPECT_EQ(Rows(m_day), QStringList({"0 600-720 p2 t3 o2 'second'"}));
+    command(ID_UNDO);
+    EXPECT_EQ(Rows(m_day), QStringList({"0 600-720 p2 t3 o2 'first'"}));
+    EXPECT_EQ(messages.Count(), 0) << messages.Texts().join('|').toStdString();
+
+    // Deleted: the same; and undone, the block is back.
+    relay.CutAt(QStringLiteral("COMMIT"), CPgRelay::Cut::AfterAnswer);
+    ASSERT_TRUE(Menu(eleven, QStringLiteral("Delete")));
+    ASSERT_EQ(relay.Cuts(), 4);
+    EXPECT_TRUE(Rows(m_day).isEmpty()) << Rows(m_day).join('|').toStdString();
+    EXPECT_EQ(toldStored(QStringLiteral("The block was deleted.")), QString());
+    EXPECT_EQ(m_window->StatusText(), QStringLiteral("Delete  10:00, to  12:00"));
+    EXPECT_EQ(HoursOnTheLine().toStdString(), "Hours Worked 0.00");
+    const int undos = history.UndoCount();
+    command(ID_UNDO);
+    EXPECT_EQ(Rows(m_day), QStringList({"0 600-720 p2 t3 o2 'first'"}));
+    EXPECT_EQ(history.UndoCount(), undos - 1);
+
+    // Cut before the server has the commit, every try: not stored, and said
+    // so; nothing is added to the history.
+    const std::string before = lists();
+    messages.Clear();
+    relay.CutAt(QStringLiteral("COMMIT"), CPgRelay::Cut::BeforeServer, 2);
+    QTest::mouseMove(m_line, half);
+    Draw(noon - QPoint(0, 1), one);
+    ASSERT_EQ(relay.Cuts(), 6);
+    EXPECT_EQ(Rows(m_day), QStringList({"0 600-720 p2 t3 o2 'first'"}));
+    ASSERT_EQ(messages.Count(), 1) << messages.Texts().join('|').toStdString();
+    EXPECT_TRUE(messages.Last().startsWith(QStringLiteral("The block was not stored.\n")))
+        << messages.Last().toStdString();
+    EXPECT_EQ(lists(), before);
+    EXPECT_EQ(HoursOnTheLine().toStdString(), "Hours Worked 2.00");
+
+    // Never a word of another desk, an overlap or a row gone.
+    for (const QString& text : messages.Texts())
+        for (const char* wrong : {"overlap", "another desk", "does not exist"})
+            EXPECT_FALSE(text.contains(QLatin1String(wrong))) << text.toStdString();
 }

@@ -297,4 +297,45 @@ TEST_P(TimeSheetTwoDesksTest, UndoAfterDeleteAllBringsRowsBackAsTheyWereStored)
     EXPECT_EQ(snapshot(), before);
 }
 
+TEST_P(TimeSheetTwoDesksTest, AfterARefusalTheStatusLineAndTheInfoAreaShowTheRowAsStored)
+{
+    // The status line and the info area of a desk: what they say of the block.
+    const auto shown = [this](CTimeSheetController& desk) {
+        const CEntryContext& e = desk.Entry();
+        const CFakeUi& ui = &desk == m_ctl.get() ? m_ui : m_b.ui;
+        return QStringLiteral("%1|%2-%3 %4")
+            .arg(ui.statuses.value(ui.statuses.size() - 1), e.startText.trimmed(),
+                 e.stopText.trimmed(), e.projName)
+            .toStdString();
+    };
+    Store(A(), 1, 600, 615, kApollo);
+    Refresh(B());
+    // B opens Save Times on the block; meanwhile A stretches it to 10:30.
+    CScriptedModals modals;
+    modals.Then([this](CDialogBase& dialog) {
+        Store(A(), 1, 600, 630, kApollo);
+        dialog.Control<QTextEdit>(1116)->setPlainText(QStringLiteral("mine"));
+        dialog.OnCommand(IDOK);
+        return int(IDOK);
+    });
+    ExpectNothingTold();
+    UserAction::Next();
+    B().OnWantsEdit(kApollo, 1);
+    ASSERT_EQ(modals.seen.size(), 1);
+    ExpectToldChangedElsewhere(QString());
+    EXPECT_EQ(Stored(), QStringList({"1 600-630"}));
+    EXPECT_EQ(Line(B()), Stored());
+    EXPECT_EQ(shown(B()), "Active 10:00 to 10:30 Apollo|10:00-10:30 Apollo");
+
+    // A refused delete: B's block 16:00-17:00, A's row since 16:00-17:30.
+    Store(A(), 2, 960, 1020);
+    Refresh(B());
+    Store(A(), 2, 960, 1050);
+    Remove(B(), 2);
+    ExpectToldChangedElsewhere(QStringLiteral("The block was not deleted."));
+    EXPECT_EQ(Stored(), QStringList({"1 600-630", "2 960-1050"}));
+    EXPECT_EQ(Line(B()), Stored());
+    EXPECT_EQ(shown(B()), "Active 16:00 to 17:30 Bridge|16:00-17:30 Bridge");
+}
+
 KELVANE_INSTANTIATE_BACKENDS(TimeSheetTwoDesksTest);
