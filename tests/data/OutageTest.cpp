@@ -243,8 +243,8 @@ TEST_F(ServerOutageTest, AWriteWhoseAnswerIsLostIsReadBackAndToldAsItIsStored)
         const QStringList texts = Messages().Texts();
         Messages().Clear();
         return texts.size() == 1 && texts.first().startsWith(QLatin1String(start))
-                   ? QString()
-                   : texts.join(QLatin1Char('|'));
+                   ? std::string()
+                   : texts.join(QLatin1Char('|')).toStdString();
     };
     const auto rowOf = [this](int timeId) {
         CTimeSheetEntry row;
@@ -262,7 +262,7 @@ TEST_F(ServerOutageTest, AWriteWhoseAnswerIsLostIsReadBackAndToldAsItIsStored)
         EXPECT_EQ(Book(m_db, 1, 600, 660), kWriteOk);
     }
     EXPECT_EQ(relay.Cuts(), 1);
-    EXPECT_EQ(told("The block was stored. The connection to the database was lost"), QString());
+    EXPECT_EQ(told("The block was stored. The connection to the database was lost"), "");
     EXPECT_EQ(CountRows(m_cs), 1);
     EXPECT_EQ(m_db.UndoHistory().UndoCount(), 1);
     const CTimeSheetEntry drawn = rowOf(1);
@@ -280,7 +280,7 @@ TEST_F(ServerOutageTest, AWriteWhoseAnswerIsLostIsReadBackAndToldAsItIsStored)
         EXPECT_EQ(m_db.UpdateTimeData(nullptr, move), kWriteOk);
     }
     EXPECT_EQ(relay.Cuts(), 2);
-    EXPECT_EQ(told("The block was stored."), QString());
+    EXPECT_EQ(told("The block was stored."), "");
     EXPECT_EQ(rowOf(1).Times().stop, 720);
     EXPECT_EQ(m_db.UndoHistory().UndoCount(), 2);
 
@@ -292,7 +292,7 @@ TEST_F(ServerOutageTest, AWriteWhoseAnswerIsLostIsReadBackAndToldAsItIsStored)
         const CTimeSheetEntry moved = rowOf(1);
         EXPECT_EQ(m_db.DeleteTimeData(nullptr, false, day, 1, 1, &moved), kWriteOk);
     }
-    EXPECT_EQ(told("The block was deleted."), QString());
+    EXPECT_EQ(told("The block was deleted."), "");
     EXPECT_EQ(CountRows(m_cs), 0);
     EXPECT_FALSE(m_db.IsTimeIdInDayCache(1));
     EXPECT_EQ(m_db.UndoHistory().UndoCount(), 3);
@@ -305,7 +305,7 @@ TEST_F(ServerOutageTest, AWriteWhoseAnswerIsLostIsReadBackAndToldAsItIsStored)
         EXPECT_NE(Book(m_db, 2, 600, 660), kWriteOk);
     }
     EXPECT_EQ(told("The block was not stored.\nThe connection to the database server was lost"),
-              QString());
+              "");
     EXPECT_EQ(CountRows(m_cs), 0);
     EXPECT_EQ(m_db.UndoHistory().UndoCount(), 3);
 
@@ -318,7 +318,7 @@ TEST_F(ServerOutageTest, AWriteWhoseAnswerIsLostIsReadBackAndToldAsItIsStored)
         const CActionFailureText failure(QStringLiteral("The block was not stored."));
         EXPECT_NE(Book(m_db, 3, 780, 840), kWriteOk);
     }
-    EXPECT_EQ(told("The block may have been stored."), QString());
+    EXPECT_EQ(told("The block may have been stored."), "");
     EXPECT_TRUE(m_db.DayOutOfStep());
     EXPECT_EQ(m_db.UndoHistory().UndoCount(), 3);
     relay.Refuse(false);

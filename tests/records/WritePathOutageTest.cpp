@@ -184,8 +184,8 @@ TEST_P(CommentOutageTest, AnEditAndADeleteWhoseAnswerIsLostAreReadBackAndToldDon
         messages.Clear();
         return told.size() == 1 && told.first().startsWith(done) &&
                        told.first().contains(QStringLiteral("connection to the database was lost"))
-                   ? QString()
-                   : told.join(QLatin1Char('|'));
+                   ? std::string()
+                   : told.join(QLatin1Char('|')).toStdString();
     };
 
     // The edit dialog's OK: the server commits, the answer is lost. Told
@@ -199,7 +199,7 @@ TEST_P(CommentOutageTest, AnEditAndADeleteWhoseAnswerIsLostAreReadBackAndToldDon
         messages.Clear();
         dialog.OnCommand(IDOK);
         EXPECT_EQ(relay.Cuts(), 1);
-        EXPECT_EQ(toldDone(QStringLiteral("Comment # 1 was updated.")), QString());
+        EXPECT_EQ(toldDone(QStringLiteral("Comment # 1 was updated.")), "");
         EXPECT_EQ(Stored(1, QStringLiteral("ProjectComment")), QStringLiteral("Checked"));
         UserAction::Next();
         dialog.OnCommand(IDOK);

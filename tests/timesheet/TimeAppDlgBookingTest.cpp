@@ -573,8 +573,8 @@ TEST_P(TimeSheetWindowBookingTest, AWriteWhoseAnswerIsLostIsToldAsStoredAndKeeps
         messages.Clear();
         return told.size() == 1 && told.first().startsWith(done) &&
                        told.first().contains(QStringLiteral("connection to the database was lost"))
-                   ? QString()
-                   : told.join(QLatin1Char('|'));
+                   ? std::string()
+                   : told.join(QLatin1Char('|')).toStdString();
     };
     const auto lists = [&history] {
         return std::to_string(history.UndoCount()) + "/" + std::to_string(history.RedoCount());
@@ -593,7 +593,7 @@ TEST_P(TimeSheetWindowBookingTest, AWriteWhoseAnswerIsLostIsToldAsStoredAndKeeps
     Draw(ten, eleven);
     ASSERT_EQ(relay.Cuts(), 1);
     EXPECT_EQ(Rows(m_day), QStringList({"0 600-660 p2 t3 o2 'first'"}));
-    EXPECT_EQ(toldStored(QStringLiteral("The block was stored.")), QString());
+    EXPECT_EQ(toldStored(QStringLiteral("The block was stored.")), "");
     EXPECT_EQ(lists(), "1/0");
     EXPECT_EQ(m_window->StatusText(), QStringLiteral("Active 10:00 to 11:00 Apollo"));
 
@@ -603,7 +603,7 @@ TEST_P(TimeSheetWindowBookingTest, AWriteWhoseAnswerIsLostIsToldAsStoredAndKeeps
     Draw(eleven - QPoint(0, 1), noon);
     ASSERT_EQ(relay.Cuts(), 2);
     EXPECT_EQ(Rows(m_day), QStringList({"0 600-720 p2 t3 o2 'first'"}));
-    EXPECT_EQ(toldStored(QStringLiteral("The block was stored.")), QString());
+    EXPECT_EQ(toldStored(QStringLiteral("The block was stored.")), "");
     EXPECT_EQ(lists(), "2/0");
     EXPECT_EQ(m_window->StatusText(), QStringLiteral("Active 10:00 to 12:00 Apollo"));
     EXPECT_EQ(HoursOnTheLine().toStdString(), "Hours Worked 2.00");
@@ -618,7 +618,7 @@ TEST_P(TimeSheetWindowBookingTest, AWriteWhoseAnswerIsLostIsToldAsStoredAndKeeps
     command(ID_UNDO);
     ASSERT_EQ(relay.Cuts(), 3);
     EXPECT_EQ(Rows(m_day), QStringList({"0 600-720 p2 t3 o2 'first'"}));
-    EXPECT_EQ(toldStored(QStringLiteral("Undo was done.")), QString());
+    EXPECT_EQ(toldStored(QStringLiteral("Undo was done.")), "");
     EXPECT_EQ(lists(), "2/1");
     EXPECT_EQ(m_window->Control<QTextEdit>(1117)->toPlainText(), QStringLiteral("first"));
     command(ID_REDO);
@@ -632,7 +632,7 @@ TEST_P(TimeSheetWindowBookingTest, AWriteWhoseAnswerIsLostIsToldAsStoredAndKeeps
     ASSERT_TRUE(Menu(eleven, QStringLiteral("Delete")));
     ASSERT_EQ(relay.Cuts(), 4);
     EXPECT_TRUE(Rows(m_day).isEmpty()) << Rows(m_day).join('|').toStdString();
-    EXPECT_EQ(toldStored(QStringLiteral("The block was deleted.")), QString());
+    EXPECT_EQ(toldStored(QStringLiteral("The block was deleted.")), "");
     EXPECT_EQ(m_window->StatusText(), QStringLiteral("Delete  10:00, to  12:00"));
     EXPECT_EQ(HoursOnTheLine().toStdString(), "Hours Worked 0.00");
     const int undos = history.UndoCount();
