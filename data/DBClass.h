@@ -301,6 +301,10 @@ public:
     bool ImportSchedule(int empId, int& booked, QString& reason);
     // Removes the employee's staged copies of this session.
     bool DiscardScheduleCopies(int empId, QString& reason);
+    // Whether the employee's staged copies of this session that were to be
+    // booked are all booked (a commit whose answer was lost); false when
+    // that could not be read.
+    bool ReadScheduleBooked(int empId, bool& booked);
     // The number that marks this session's staged copies (BatchID).
     int ScheduleBatch() const { return m_scheduleBatch; }
 
