@@ -36,6 +36,19 @@ bool IsConnectionLoss(const QSqlError& error)
 // a heading that says no such thing, or that a read failed.
 bool SplitNotDone(const QString& heading, QString* before, QString* negation, QString* rest)
 {
+    // "No time sheets were imported.": time sheets were not imported.
+    if (heading.startsWith(QLatin1String("No "))) {
+        for (const char* done : {" were ", " was "}) {
+            const int at = heading.indexOf(QLatin1String(done));
+            if (at <= 3)
+                continue;
+            *before = heading.mid(3, at - 3);
+            (*before)[0] = before->at(0).toUpper();
+            *negation = QLatin1String(done) + QStringLiteral("not ");
+            *rest = heading.mid(at + int(qstrlen(done)));
+            return !rest->startsWith(QLatin1String("read"));
+        }
+    }
     for (const char* notDone : {" was not ", " were not ", " could not be "}) {
         const int at = heading.indexOf(QLatin1String(notDone));
         if (at <= 0)

@@ -8,6 +8,7 @@
 #include "data/Schema.h"
 #include "data/UndoHistory.h"
 #include "data/records/TimeSheetSet.h"
+#include "platform/ActionOutcome.h"
 #include "platform/UserAction.h"
 #include "tests/support/FacadeFixture.h"
 #include "tests/support/Faults.h"
@@ -77,6 +78,44 @@ void ExpectPlainWords(const QStringList& texts)
 }
 
 } // namespace
+
+// ---- The words of a step whose outcome is unknown ----------------------------------------------
+
+TEST(OutcomeWordsTest, WhatWasNotDoneIsSaidDoneOrPerhapsDoneOnlyOfAWrite)
+{
+    struct Case {
+        const char* heading;
+        const char* done;
+        const char* perhaps;
+    };
+    const Case cases[] = {
+        {"The block was not stored.", "The block was stored.", "The block may have been stored."},
+        {"Undo was not done.", "Undo was done.", "Undo may have been done."},
+        {"Kauri Ltd could not be deleted.", "Kauri Ltd was deleted.",
+         "Kauri Ltd may have been deleted."},
+        {"The copies were not booked.", "The copies were booked.",
+         "The copies may have been booked."},
+        {"No time sheets were imported.", "Time sheets were imported.",
+         "Time sheets may have been imported."},
+        // A read that failed did nothing that could be done all the same.
+        {"Comment # 1 could not be read.", "", "Comment # 1 could not be read."},
+        {"Unable to Verify Schedule", "", "Unable to Verify Schedule"},
+    };
+    for (const Case& c : cases) {
+        const QString heading = QLatin1String(c.heading);
+        SCOPED_TRACE(c.heading);
+        EXPECT_EQ(DoneHeading(heading), QLatin1String(c.done));
+        UserAction::Next();
+        EXPECT_EQ(FailureMessage(heading, kE_CommandError, QStringLiteral("why")),
+                  heading + QStringLiteral("\nwhy"));
+        UserAction::NoteOutcomeUnknown();
+        EXPECT_EQ(FailureMessage(heading, kE_CommandError, QStringLiteral("why")),
+                  QLatin1String(c.perhaps) + QStringLiteral("\nwhy"));
+        UserAction::NoteOutcomeKnown();
+        EXPECT_EQ(FailureMessage(heading, kE_CommandError, QStringLiteral("why")),
+                  heading + QStringLiteral("\nwhy"));
+    }
+}
 
 // ---- A server of the test's own, stopped and frozen ---------------------------------------
 
