@@ -11,6 +11,7 @@
 #include "platform/ActionOutcome.h"
 #include "platform/UserAction.h"
 #include "tests/support/FacadeFixture.h"
+#include "tests/support/FailingSync.h"
 #include "tests/support/Faults.h"
 #include "tests/support/PgRelay.h"
 #include "tests/support/PrivateServer.h"
@@ -601,6 +602,35 @@ TEST_F(MovedFileTest, AFileMovedInsideAWriteKeepsWhatItHeld)
     EXPECT_FALSE(connection->IsConnected());
     ASSERT_TRUE(QFile::rename(moved, m_file));
     EXPECT_EQ(CountRows(m_cs), 1);
+}
+
+TEST_F(MovedFileTest, ACommitTheDiskCouldNotMakeSafeIsReadBackAndToldAsItIsStored)
+{
+    // The file is opened again through a disk whose syncs fail on cue.
+    CFailingSync disk;
+    m_db.Connection()->DropConnection();
+    m_db.ResetDayKey();
+    disk.Fail(true);
+    UserAction::Next();
+    {
+        const CActionFailureText failure(QStringLiteral("The block was not stored."));
+        EXPECT_NE(Book(m_db, 2, 600, 660), kWriteOk);
+    }
+    EXPECT_GE(disk.Failed(), 1);
+    // The file was read again: what it holds is told, not what it may hold.
+    EXPECT_TRUE(m_db.Connection()->IsConnected());
+    ASSERT_EQ(Messages().Count(), 1) << Messages().Texts().join('|').toStdString();
+    EXPECT_TRUE(Messages().Last().startsWith(QStringLiteral("The block was not stored.\n")))
+        << Messages().Last().toStdString();
+    EXPECT_EQ(CountRows(m_cs), 1);
+    EXPECT_EQ(m_db.UndoHistory().UndoCount(), 1);
+
+    disk.Fail(false);
+    UserAction::Next();
+    EXPECT_EQ(Book(m_db, 2, 600, 660), kWriteOk) << Messages().Last().toStdString();
+    EXPECT_EQ(CountRows(m_cs), 2);
+    EXPECT_EQ(m_db.UndoHistory().UndoCount(), 2);
+    m_db.ReleaseConnection(true, true);
 }
 
 // ---- The database file on a disk that fills up -------------------------------------------------

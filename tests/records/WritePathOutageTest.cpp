@@ -170,7 +170,8 @@ TEST_P(CommentOutageTest, AddEditDoneAndDeleteAreToldOnceAndStoreNothing)
 TEST_P(CommentOutageTest, AnEditAndADeleteWhoseAnswerIsLostAreReadBackAndToldDone)
 {
     if (!IsPostgres())
-        GTEST_SKIP() << "a file's commit has no answer to lose on the way";
+        GTEST_SKIP() << "no network between the program and a file: its failing sync is "
+                        "MovedFileTest's";
     // The program reaches the server through a network that fails on cue.
     CPgRelay relay(m_connectionString);
     ASSERT_TRUE(relay.Listening());
