@@ -271,10 +271,7 @@ TEST_F(ServerOutageTest, AWriteWhoseAnswerIsLostIsReadBackAndToldAsItIsStored)
 {
     // The program reaches the server through a network that fails on cue.
     CPgRelay relay(m_cs);
-    ASSERT_TRUE(relay.Listening());
-    m_db.ReleaseConnection(true, true);
-    m_db.Connection()->UseConnectionString(relay.ConnectionString());
-    ASSERT_TRUE(m_db.OpenConnection());
+    ASSERT_TRUE(relay.Carry(*m_db.Connection()));
     const CDateTime day(2026, 3, 2);
     m_db.LoadDayTimeSheets(day, 1);
     ASSERT_FALSE(m_db.DayOutOfStep());

@@ -170,24 +170,13 @@ TEST_P(CommentOutageTest, AddEditDoneAndDeleteAreToldOnceAndStoreNothing)
 TEST_P(CommentOutageTest, AnEditAndADeleteWhoseAnswerIsLostAreReadBackAndToldDone)
 {
     if (!IsPostgres())
-        GTEST_SKIP() << "no network between the program and a file: its failing sync is "
-                        "MovedFileTest's";
+        GTEST_SKIP() << CPgRelay::kNoNetworkToAFile;
     // The program reaches the server through a network that fails on cue.
     CPgRelay relay(m_connectionString);
-    ASSERT_TRUE(relay.Listening());
-    m_db.Connection()->UseConnectionString(relay.ConnectionString());
-    m_db.Connection()->DropConnection();
+    ASSERT_TRUE(relay.Carry(*m_db.Connection()));
     Open();
     ShowEverything();
     CRecordingMessages& messages = CRecordingMessages::Current();
-    const auto toldDone = [&messages](const QString& done) {
-        const QStringList told = messages.Texts();
-        messages.Clear();
-        return told.size() == 1 && told.first().startsWith(done) &&
-                       told.first().contains(QStringLiteral("connection to the database was lost"))
-                   ? std::string()
-                   : told.join(QLatin1Char('|')).toStdString();
-    };
 
     // The edit dialog's OK: the server commits, the answer is lost. Told
     // done; the second OK writes nothing and refuses nothing.
@@ -200,7 +189,7 @@ TEST_P(CommentOutageTest, AnEditAndADeleteWhoseAnswerIsLostAreReadBackAndToldDon
         messages.Clear();
         dialog.OnCommand(IDOK);
         EXPECT_EQ(relay.Cuts(), 1);
-        EXPECT_EQ(toldDone(QStringLiteral("Comment # 1 was updated.")), "");
+        EXPECT_EQ(CPgRelay::ToldDone(QStringLiteral("Comment # 1 was updated.")), "");
         EXPECT_EQ(Stored(1, QStringLiteral("ProjectComment")), QStringLiteral("Checked"));
         UserAction::Next();
         dialog.OnCommand(IDOK);

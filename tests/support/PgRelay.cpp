@@ -1,6 +1,8 @@
 #include "tests/support/PgRelay.h"
 
 #include "data/ConnectionString.h"
+#include "data/DBConnection.h"
+#include "tests/support/TestEnv.h"
 
 #include <QHash>
 
@@ -124,6 +126,26 @@ CPgRelay::~CPgRelay()
     for (int fd : {m_listener, m_wake[0], m_wake[1]})
         if (fd >= 0)
             ::close(fd);
+}
+
+bool CPgRelay::Carry(CDBConnection& program)
+{
+    if (!Listening())
+        return false;
+    program.UseConnectionString(m_connectionString);
+    program.DropConnection();
+    return true;
+}
+
+std::string CPgRelay::ToldDone(const QString& done)
+{
+    CRecordingMessages& messages = CRecordingMessages::Current();
+    const QStringList told = messages.Texts();
+    messages.Clear();
+    if (told.size() == 1 && told.first().startsWith(done) &&
+        told.first().contains(QStringLiteral("connection to the database was lost")))
+        return std::string();
+    return told.join(QLatin1Char('|')).toStdString();
 }
 
 void CPgRelay::CutAt(const QString& text, Cut cut, int times)

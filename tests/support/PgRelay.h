@@ -6,8 +6,11 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
+
+class CDBConnection;
 
 // A relay between the program and a PostgreSQL server on 127.0.0.1 that
 // passes everything on, and cuts a chosen statement's connection as a
@@ -29,6 +32,16 @@ public:
     bool Listening() const { return m_listener >= 0; }
     // The same database, reached through the relay.
     QString ConnectionString() const { return m_connectionString; }
+    // The program's connection goes through the relay from its next
+    // statement on; false when the relay does not listen.
+    bool Carry(CDBConnection& program);
+    // "" when the step told one message, that `done` was done although the
+    // answer was lost on the way; else what it told. The messages are cleared.
+    static std::string ToldDone(const QString& done);
+    // Why a test of a lost answer has nothing to do on a database file.
+    static constexpr const char* kNoNetworkToAFile =
+        "no network lies between the program and a database file; its failing sync is "
+        "MovedFileTest's";
 
     enum class Cut {
         AfterAnswer,  // the server carries it out; its answer is dropped and the link cut

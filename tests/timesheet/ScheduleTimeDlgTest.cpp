@@ -357,13 +357,10 @@ TEST_P(ScheduleTimeDlgTest, ScheduleWithoutVerifyChecksSilentlyAndBooksTheRest)
 TEST_P(ScheduleTimeDlgTest, CopiesWhoseCommitAnswerIsLostAreReadBackAndToldBooked)
 {
     if (!IsPostgres())
-        GTEST_SKIP() << "no network between the program and a file: its failing sync is "
-                        "MovedFileTest's";
+        GTEST_SKIP() << CPgRelay::kNoNetworkToAFile;
     // The program reaches the server through a network that fails on cue.
     CPgRelay relay(m_connectionString);
-    ASSERT_TRUE(relay.Listening());
-    m_db.Connection()->UseConnectionString(relay.ConnectionString());
-    m_db.Connection()->DropConnection();
+    ASSERT_TRUE(relay.Carry(*m_db.Connection()));
     relay.CutAt(QStringLiteral("COMMIT"), CPgRelay::Cut::AfterAnswer);
     int booked = 0;
     const int result = Run(Block(600, 660), [&booked](CScheduleTimeDlg& dlg) {
