@@ -5,6 +5,8 @@
 // answers.
 #include "data/ConnectionString.h"
 #include "data/DBClass.h"
+#include "data/ProjectTypes.h"
+#include "data/RowImage.h"
 #include "data/Schema.h"
 #include "data/UndoHistory.h"
 #include "data/records/TimeSheetSet.h"
@@ -333,6 +335,23 @@ TEST_F(ServerOutageTest, AWriteWhoseAnswerIsLostIsReadBackAndToldAsItIsStored)
     EXPECT_EQ(CountRows(m_cs), 0);
     EXPECT_FALSE(m_db.IsTimeIdInDayCache(1));
     EXPECT_EQ(m_db.UndoHistory().UndoCount(), 3);
+
+    // A task deleted through a guarded write of the facade: the same.
+    CRowImage task;
+    ASSERT_TRUE(m_db.ReadRowImage(TaskLike(3), task));
+    relay.CutAt(QStringLiteral("COMMIT"), CPgRelay::Cut::AfterAnswer);
+    UserAction::Next();
+    {
+        const CActionFailureText failure(QStringLiteral("Task Launch was not deleted."));
+        int timeSheets = 0;
+        int comments = 0;
+        QString reason;
+        EXPECT_EQ(m_db.DeleteProjectTask(task, timeSheets, comments, reason), TaskDeleteResult::Ok)
+            << reason.toStdString();
+    }
+    EXPECT_EQ(told("Task Launch was deleted."), "");
+    ASSERT_TRUE(m_db.ReadRowImage(TaskLike(3), task));
+    EXPECT_FALSE(task.IsValid());
 
     // Cut before the server has it: not stored, and said so.
     relay.CutAt(QStringLiteral("sp_TimeSheetInsert"), CPgRelay::Cut::BeforeServer);
