@@ -217,6 +217,29 @@ TEST_P(CommentOutageTest, AnEditAndADeleteWhoseAnswerIsLostAreReadBackAndToldDon
         << messages.Last().toStdString();
     EXPECT_EQ(Stored(2, QStringLiteral("CommentID")), QStringLiteral("(no row)"));
     EXPECT_EQ(RowOf(2), -1);
+
+    // A new comment, its one statement carried out and its answer lost: no
+    // key names it to read back, so it may have been added, and the dialog
+    // keeps what was typed.
+    const int before = CommentCount();
+    relay.CutAt(QStringLiteral("INSERT INTO"), CPgRelay::Cut::AfterAnswer);
+    modals.Then([&](CDialogBase& dialog) {
+        dialog.Control<CRichTextCtrl>(CCmtAddDlg::kIdComment)
+            ->setPlainText(QStringLiteral("Ring the site"));
+        UserAction::Next();
+        messages.Clear();
+        dialog.OnCommand(IDOK);
+        EXPECT_EQ(relay.Cuts(), 3);
+        EXPECT_EQ(dialog.EndCode(), 0);
+        EXPECT_EQ(messages.Count(), 1) << messages.Texts().join('|').toStdString();
+        EXPECT_TRUE(messages.Last().startsWith(QStringLiteral("The comment may have been added.")))
+            << messages.Last().toStdString();
+        return int(IDCANCEL);
+    });
+    SelectNode(QStringLiteral("Bridge"));
+    m_window->OnCommand(CCommentDlg::kCmdAdd);
+    ASSERT_EQ(modals.seen.size(), 2);
+    EXPECT_EQ(CommentCount(), before + 1);
 }
 
 KELVANE_INSTANTIATE_BACKENDS(CommentOutageTest);
