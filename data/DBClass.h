@@ -13,6 +13,7 @@
 #include <QSet>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class CBindingSet;
@@ -300,6 +301,10 @@ public:
     bool ImportSchedule(int empId, int& booked, QString& reason);
     // Removes the employee's staged copies of this session.
     bool DiscardScheduleCopies(int empId, QString& reason);
+    // Whether the employee's staged copies of this session that were to be
+    // booked are all booked (a commit whose answer was lost); false when
+    // that could not be read.
+    bool ReadScheduleBooked(int empId, bool& booked);
     // The number that marks this session's staged copies (BatchID).
     int ScheduleBatch() const { return m_scheduleBatch; }
 
@@ -479,6 +484,20 @@ private:
     // Whether the opened row is still the row e.AsRead holds; e.Stored gets it.
     bool StillAsRead(CTimeSheetSet& set, CTimeSheetWrite& e);
     static CTimeSheetEntry WrittenEntry(const CTimeSheetWrite& e, const CWriteValues& v);
+    // The row as the write leaves it (a new row's key as far as known).
+    static CTimeSheetEntry RowAfterWrite(const CTimeSheetWrite& e, const CWriteValues& v);
+    // The undo step of a write of e.Stored (v.before: the updated row as it was).
+    void RecordPendingUndo(const CTimeSheetWrite& e, const CWriteValues& v, CPendingUndo& undo);
+    // Whether a row as stored is `want` as a write left it: by its key, or a
+    // new row's by its number, with the values the write chose.
+    static bool AsWritten(const CTimeSheetEntry& want, const CTimeSheetEntry& row);
+    // After a write whose answer was lost (LostAnswer::Settle): whether the
+    // employee's rows of the day, read again, hold what the write did.
+    bool SettleLostWrite(const CDateTime& day, int empId,
+                         const std::function<bool(const QList<CTimeSheetEntry>&)>& holds);
+    // The same for UpdateTimeData's write; when stored, e.Stored is the row
+    // as read back and its undo step is recorded.
+    bool SettleLostWrite(CTimeSheetWrite& e, CWriteValues& v, CPendingUndo& undo);
     bool FindClashes(const CTimeSheetWrite& e, const CWriteValues& v, bool& own, bool& overlap,
                      QString& reason);
     bool OpenEntryRow(CTimeSheetSet& set, int empId, const CDateTime& date, int timeId);

@@ -342,11 +342,8 @@ ChgReqResult CDBClass::DeleteChangeRequest(const CRowImage& asRead, QString& rea
         write.Change(QStringLiteral("DELETE FROM tblChgReqAction WHERE ChgReqID = ?"), {chgReqId}) <
             0)
         return ChgReqResult::WriteFailed;
-    const qint64 deleted =
-        write.Change(QStringLiteral("DELETE FROM tblChgReq WHERE ChgReqID = ?"), {chgReqId});
-    if (deleted < 0)
+    // Held since the guard: it is there to delete.
+    if (!write.DeleteRow(asRead))
         return ChgReqResult::WriteFailed;
-    if (deleted == 0)
-        return ChgReqResult::NotFound;
     return write.Commit() ? ChgReqResult::Ok : ChgReqResult::WriteFailed;
 }

@@ -308,8 +308,7 @@ ContactResult CDBClass::DeleteCompany(const CRowImage& asRead, QString& reason)
                 QStringLiteral("DELETE FROM %1 WHERE CompanyID = ?").arg(QLatin1String(table)),
                 {companyId}) < 0)
             return ContactResult::WriteFailed;
-    if (write.Change(QStringLiteral("DELETE FROM tblAddrCompany WHERE CompanyID = ?"),
-                     {companyId}) != 1)
+    if (!write.DeleteRow(asRead))
         return ContactResult::WriteFailed;
     return write.Commit();
 }
@@ -404,13 +403,10 @@ ContactResult CDBClass::RenameBusinessType(const CRowImage& asRead, const QStrin
         return free;
     if (const ContactResult held = FromState(write.Guard(asRead)); held != ContactResult::Ok)
         return held;
-    const qint64 changed = write.Change(
-        QStringLiteral("UPDATE tlkpAddrBusinessType SET BusinessType = ? WHERE BusinessTypeID = ?"),
-        {stored, businessTypeId});
-    if (changed < 0)
+    CRowImage renamed(asRead.Table(), asRead.KeyColumn(), asRead.Key());
+    renamed.Set(QStringLiteral("BusinessType"), stored);
+    if (!write.UpdateRow(renamed))
         return ContactResult::WriteFailed;
-    if (changed == 0)
-        return ContactResult::NotFound;
     return write.Commit();
 }
 
@@ -449,8 +445,8 @@ ContactResult CDBClass::DeleteBusinessType(const QString& name, const CRowImage&
         return ContactResult::NotFound;
     if (write.Change(QStringLiteral("DELETE FROM tblAddrBusinessType WHERE BusinessTypeID = ?"),
                      {id}) < 0 ||
-        write.Change(QStringLiteral("DELETE FROM tlkpAddrBusinessType WHERE BusinessTypeID = ?"),
-                     {id}) != 1)
+        !write.DeleteRow(CRowImage(QStringLiteral("tlkpAddrBusinessType"),
+                                   QStringLiteral("BusinessTypeID"), id)))
         return ContactResult::WriteFailed;
     return write.Commit();
 }

@@ -110,12 +110,9 @@ TaskDeleteResult CDBClass::DeleteProjectTask(const CRowImage& asRead, int& timeS
     comments = counts.Value(0, 1).toInt();
     if (timeSheets > 0 || comments > 0)
         return TaskDeleteResult::InUse;
-    const qint64 deleted =
-        write.Change(QStringLiteral("DELETE FROM tblProjectTask WHERE TaskID = ?"), {taskId});
-    if (deleted < 0)
+    // Held since the guard: it is there to delete.
+    if (!write.DeleteRow(asRead))
         return TaskDeleteResult::Failed;
-    if (deleted == 0)
-        return TaskDeleteResult::NotFound;
     return write.Commit() ? TaskDeleteResult::Ok : TaskDeleteResult::Failed;
 }
 

@@ -187,3 +187,23 @@ bool CDBClass::DiscardScheduleCopies(int empId, QString& reason)
                     {empId, m_scheduleBatch}, nullptr, reason) &&
            step.Commit(reason);
 }
+
+bool CDBClass::ReadScheduleBooked(int empId, bool& booked)
+{
+    // The import copies each copy to be booked as it is: every one has its
+    // twin among the booked rows, or none does.
+    CQueryResult rows;
+    if (!EnsureConnected() ||
+        !CSqlExecutor::RunNative(
+            *m_connection,
+            QStringLiteral("SELECT COUNT(*), COUNT(t.TimesheetID) FROM tblTimeSheet_ImportExport "
+                           "s LEFT JOIN tblTimeSheet t ON t.EmpID = s.EmpID AND t.WorkDate = "
+                           "s.WorkDate AND t.TimeID = s.TimeID AND t.ProjID = s.ProjID AND "
+                           "t.StartTime = s.StartTime AND t.StopTime = s.StopTime WHERE s.EmpID = "
+                           "? AND s.BatchID = ? AND s.IgnoreThis = 0"),
+            {empId, m_scheduleBatch}, &rows, nullptr))
+        return false;
+    const qint64 copies = rows.Int(0, 0);
+    booked = copies > 0 && rows.Int(0, 1) == copies;
+    return true;
+}

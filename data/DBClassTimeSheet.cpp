@@ -1,8 +1,10 @@
 // The facade's time-sheet writes: entries written through the server's
-// procedures or the time-sheet record class, their deletes and the undo
-// history (the booked hours and costs: DBClassHours.cpp).
+// procedures or the time-sheet record class and their deletes; a write whose
+// answer was lost is read back (the booked hours and costs: DBClassHours.cpp;
+// the undo history: DBClassUndo.cpp).
 #include "data/DBClass.h"
 
+#include "data/LostAnswer.h"
 #include "data/NameValueArray.h"
 #include "data/Schema.h"
 #include "data/UndoHistory.h"
@@ -110,11 +112,6 @@ float OwnOrderRate(CDBClass& db, int projId, int orderId, float fallback)
                                                                : fallback;
 }
 
-std::unique_ptr<CUndoStep> MakeStep(int kind, const CUndoRecord& record)
-{
-    return std::make_unique<CUndoStep>(kind, std::make_unique<CUndoRecord>(record));
-}
-
 // A text to bind: NULL for a null QString (a NULL as it was read).
 QVariant NullableText(const QString& text)
 {
@@ -153,6 +150,8 @@ struct CDBClass::CWriteValues {
     QVariant objectId;
     QVariant invId;
     int timesheetId = -1;
+    // An update's row as it was stored before: what undoing it restores.
+    std::optional<CTimeSheetEntry> before;
     // Why a write failed (kE_UnstorableValue: the user's text was refused).
     HRESULT errorCode = kS_OK;
     // The comment and the work type left as the row holds them.
@@ -363,6 +362,83 @@ CTimeSheetEntry CDBClass::WrittenEntry(const CTimeSheetWrite& e, const CWriteVal
     return w;
 }
 
+CTimeSheetEntry CDBClass::RowAfterWrite(const CTimeSheetWrite& e, const CWriteValues& v)
+{
+    CTimeSheetEntry w = WrittenEntry(e, v);
+    // An update leaves the row's key, day, number and employee as they were.
+    if (v.before) {
+        if (w.TimesheetID < 0)
+            w.TimesheetID = v.before->TimesheetID;
+        w.WorkDate = v.before->WorkDate;
+        w.EmpID = v.before->EmpID;
+        w.TimeID = v.before->TimeID;
+    }
+    return w;
+}
+
+void CDBClass::RecordPendingUndo(const CTimeSheetWrite& e, const CWriteValues& v,
+                                 CPendingUndo& undo)
+{
+    const CUndoRecord written = CUndoRecord::FromEntry(e.Stored, e.IsUpdate, e.OrderHourRate);
+    if (!e.IsUpdate) {
+        undo.Set(!e.FromHistory, false, CUndoStep::Make(CUndoStep::kInserted, written));
+    } else if (v.before) {
+        const CTimeSheetEntry& old = *v.before;
+        CUndoRecord before = CUndoRecord::FromEntry(
+            old, true, OwnOrderRate(*this, old.ProjID, old.OrderID, e.OrderHourRate));
+        before.m_after = std::make_shared<CUndoRecord>(written);
+        undo.Set(!e.FromHistory, true, CUndoStep::Make(CUndoStep::kUpdated, before));
+    }
+}
+
+bool CDBClass::AsWritten(const CTimeSheetEntry& want, const CTimeSheetEntry& row)
+{
+    if (want.TimesheetID >= 0 ? row.TimesheetID != want.TimesheetID : row.TimeID != want.TimeID)
+        return false;
+    // What the write chose; the marks the database keeps are the row's own.
+    CTimeSheetEntry w = want;
+    w.TimesheetID = row.TimesheetID;
+    w.WorkTypeID = row.WorkTypeID;
+    w.ObjectTypeID = row.ObjectTypeID;
+    w.ObjectID = row.ObjectID;
+    w.InvID = row.InvID;
+    return w.SameRow(row);
+}
+
+bool CDBClass::SettleLostWrite(const CDateTime& day, int empId,
+                               const std::function<bool(const QList<CTimeSheetEntry>&)>& holds)
+{
+    return LostAnswer::Settle(*m_connection, [&] {
+               QList<CTimeSheetEntry> rows;
+               if (!ReadDay(CDateTime(day.Date()), empId, true, rows))
+                   return LostAnswer::Found::Unread;
+               return holds(rows) ? LostAnswer::Found::Stored : LostAnswer::Found::NotStored;
+           }) == LostAnswer::Found::Stored;
+}
+
+bool CDBClass::SettleLostWrite(CTimeSheetWrite& e, CWriteValues& v, CPendingUndo& undo)
+{
+    // e.Stored is the row as the write leaves it (for a new row, without
+    // its key): stored when the day holds it so.
+    const CTimeSheetEntry want = e.Stored;
+    CTimeSheetEntry now;
+    const bool stored =
+        SettleLostWrite(want.WorkDate, want.EmpID, [&](const QList<CTimeSheetEntry>& rows) {
+            for (const CTimeSheetEntry& row : rows)
+                if (AsWritten(want, row)) {
+                    now = row;
+                    return true;
+                }
+            return false;
+        });
+    if (!stored)
+        return false;
+    e.Stored = now;
+    v.timesheetId = now.TimesheetID;
+    RecordPendingUndo(e, v, undo);
+    return true;
+}
+
 int CDBClass::UpdateTimeDataSP(CTimeSheetWrite& e, CWriteValues& v, CPendingUndo& undo,
                                QString& reason)
 {
@@ -373,7 +449,7 @@ int CDBClass::UpdateTimeDataSP(CTimeSheetWrite& e, CWriteValues& v, CPendingUndo
     // The row as it is stored: what undoing the update restores, and the
     // invoice mark the update keeps. A row the window read must still hold
     // what it read.
-    std::optional<CTimeSheetEntry> old;
+    std::optional<CTimeSheetEntry>& old = v.before;
     if (e.IsUpdate) {
         CTimeSheetSet row(m_connection.get());
         row.Recordset()->SetQuiet(true);
@@ -435,6 +511,8 @@ int CDBClass::UpdateTimeDataSP(CTimeSheetWrite& e, CWriteValues& v, CPendingUndo
             v.invId,
             v.objectTypeId,
             v.objectId};
+        // What the row holds once the procedure has run, should its answer be lost.
+        e.Stored = RowAfterWrite(e, v);
         CDbError error;
         if (!CSqlExecutor::RunNative(*m_connection, Dialect().ProcedureCall(name, 15), params,
                                      &rows, &error)) {
@@ -473,25 +551,8 @@ int CDBClass::UpdateTimeDataSP(CTimeSheetWrite& e, CWriteValues& v, CPendingUndo
         break;
     }
     v.timesheetId = rows.rows > 0 ? IntOr(rows.Value(0, 0), -1) : -1;
-
-    // An update leaves the row's day and number as they were.
-    e.Stored = WrittenEntry(e, v);
-    if (old) {
-        e.Stored.WorkDate = old->WorkDate;
-        e.Stored.EmpID = old->EmpID;
-        e.Stored.TimeID = old->TimeID;
-    }
-    CUndoRecord written = CUndoRecord::FromEntry(e.Stored, e.IsUpdate, e.OrderHourRate);
-    if (e.IsUpdate) {
-        if (old) {
-            CUndoRecord before = CUndoRecord::FromEntry(
-                *old, true, OwnOrderRate(*this, old->ProjID, old->OrderID, e.OrderHourRate));
-            before.m_after = std::make_shared<CUndoRecord>(written);
-            undo.Set(!e.FromHistory, true, MakeStep(CUndoStep::kUpdated, before));
-        }
-    } else {
-        undo.Set(!e.FromHistory, false, MakeStep(CUndoStep::kInserted, written));
-    }
+    e.Stored = RowAfterWrite(e, v);
+    RecordPendingUndo(e, v, undo);
     return kWriteOk;
 }
 
@@ -547,8 +608,9 @@ int CDBClass::UpdateTimeDataRS(CTimeSheetSet* given, CTimeSheetWrite& e, CWriteV
     }
     // The row as read, before its values are set: an update keeps its day,
     // number and employee.
-    const std::optional<CTimeSheetEntry> before =
-        e.IsUpdate ? std::optional<CTimeSheetEntry>(set->Entry()) : std::nullopt;
+    if (e.IsUpdate)
+        v.before = set->Entry();
+    const std::optional<CTimeSheetEntry>& before = v.before;
     if (before)
         v.KeepUnchanged(e, *before);
     bool exists = false;
@@ -568,11 +630,6 @@ int CDBClass::UpdateTimeDataRS(CTimeSheetSet* given, CTimeSheetWrite& e, CWriteV
     if (overlap) {
         reason = kOverlaps;
         return finish(kWriteOverlap);
-    }
-    if (before) {
-        const float rate = OwnOrderRate(*this, before->ProjID, before->OrderID, e.OrderHourRate);
-        undo.Set(!e.FromHistory, true,
-                 MakeStep(CUndoStep::kUpdated, CUndoRecord::FromEntry(*before, true, rate)));
     }
 
     const auto present = [set](int column) { set->Descriptor(column).status = adFldOK; };
@@ -625,30 +682,16 @@ int CDBClass::UpdateTimeDataRS(CTimeSheetSet* given, CTimeSheetWrite& e, CWriteV
     }
 
     const bool written = e.IsUpdate ? set->Update() : rs->CheckAddNew();
-    if (!written) {
-        undo.step.reset();
+    if (!written)
         return failed(rs->ErrorText(), rs->ErrorCode());
-    }
     v.timesheetId = set->m_TimesheetID;
     v.objectTypeId = set->BufferValue(kColObjectTypeID);
     v.objectId = set->BufferValue(kColObjectID);
     v.invId = set->BufferValue(kColInvID);
-    // The row as stored now: the comment as the column took it, and an
-    // update's day, number and employee as they were.
-    e.Stored = WrittenEntry(e, v);
+    // The row as stored now: the comment as the column took it.
+    e.Stored = RowAfterWrite(e, v);
     e.Stored.Comment = StoredText(set->BufferValue(kColComment));
-    if (before) {
-        e.Stored.WorkDate = before->WorkDate;
-        e.Stored.TimeID = before->TimeID;
-        e.Stored.EmpID = before->EmpID;
-    }
-    if (e.IsUpdate && undo.step)
-        undo.step->m_record->m_after =
-            std::make_shared<CUndoRecord>(CUndoRecord::FromEntry(e.Stored, true, e.OrderHourRate));
-    if (!e.IsUpdate)
-        undo.Set(!e.FromHistory, false,
-                 MakeStep(CUndoStep::kInserted,
-                          CUndoRecord::FromEntry(e.Stored, false, e.OrderHourRate)));
+    RecordPendingUndo(e, v, undo);
     return finish(kWriteOk);
 }
 
@@ -736,6 +779,9 @@ int CDBClass::UpdateTimeData(CTimeSheetSet* set, CTimeSheetWrite& entry)
             m_connection->RollbackTrans();
         }
     }
+    // An answer lost after the write reached the database: what it holds decides.
+    if (result != kWriteOk && m_connection->AnswerLost() && SettleLostWrite(e, v, undo))
+        result = kWriteOk;
     if (result != kWriteOk) {
         DayWriteFailed(e.WorkDate, e.EmpID);
         entry.Stored = e.Stored;
@@ -779,6 +825,7 @@ int CDBClass::DeleteTimeData(CTimeSheetSet* given, bool fromHistory, const CDate
     int result = kWriteOk;
     std::unique_ptr<CUndoStep> step;
     CTimeSheetEntry now;
+    int key = -1;
     const bool begun = EnsureConnected() && m_connection->BeginTrans(&error);
     if (!begun) {
         reason = error.IsError() ? error.description : m_connection->LastOpenError();
@@ -797,8 +844,9 @@ int CDBClass::DeleteTimeData(CTimeSheetSet* given, bool fromHistory, const CDate
     } else if (rs->IsEOF()) {
         result = kWriteNotOpened;
     } else {
+        key = set->m_TimesheetID;
         if (!fromHistory)
-            step = MakeStep(
+            step = CUndoStep::Make(
                 CUndoStep::kDeleted,
                 CUndoRecord::FromRow(*set, false,
                                      OwnOrderRate(*this, set->m_ProjID, set->m_OrderID, 0.0f)));
@@ -822,6 +870,14 @@ int CDBClass::DeleteTimeData(CTimeSheetSet* given, bool fromHistory, const CDate
         if (result == kWriteOk && !m_connection->CommitTrans(&error)) {
             reason = error.description;
             result = kWriteDeleteError;
+            // Its answer lost: deleted when its day no longer holds it.
+            if (m_connection->AnswerLost() &&
+                SettleLostWrite(date, empId, [key](const QList<CTimeSheetEntry>& rows) {
+                    return std::none_of(rows.begin(), rows.end(), [key](const CTimeSheetEntry& r) {
+                        return r.TimesheetID == key;
+                    });
+                }))
+                result = kWriteOk;
         } else if (result != kWriteOk) {
             m_connection->RollbackTrans();
         }
@@ -882,10 +938,12 @@ int CDBClass::DeleteTimeSheetEntry(int timeId, int empId, const CDateTime& date,
         return rollback(kWriteChangedElsewhere);
     std::unique_ptr<CUndoStep> step;
     CDateTime newStop;
+    const int key = set.m_TimesheetID;
     if (start == stop) {
-        step = MakeStep(CUndoStep::kDeleted,
-                        CUndoRecord::FromRow(
-                            set, false, OwnOrderRate(*this, set.m_ProjID, set.m_OrderID, 1.0f)));
+        step = CUndoStep::Make(
+            CUndoStep::kDeleted,
+            CUndoRecord::FromRow(set, false,
+                                 OwnOrderRate(*this, set.m_ProjID, set.m_OrderID, 1.0f)));
         if (!set.Delete())
             return rollback(kWriteDeleteFailed);
     } else {
@@ -897,7 +955,15 @@ int CDBClass::DeleteTimeSheetEntry(int timeId, int empId, const CDateTime& date,
             return rollback(kWriteDbError);
         }
     }
-    if (!m_connection->CommitTrans(&error)) {
+    // Its answer lost: done when the day holds the row so (or no longer at all).
+    const auto done = [&](const QList<CTimeSheetEntry>& rows) {
+        for (const CTimeSheetEntry& row : rows)
+            if (row.TimesheetID == key)
+                return !step && row.StopTime == newStop;
+        return step != nullptr;
+    };
+    if (!m_connection->CommitTrans(&error) &&
+        !(m_connection->AnswerLost() && SettleLostWrite(date, empId, done))) {
         ShowError(kCannotEdit, error.description);
         CloseRecordSet(&set, true);
         DayWriteFailed(date, empId);
@@ -914,75 +980,4 @@ int CDBClass::DeleteTimeSheetEntry(int timeId, int empId, const CDateTime& date,
                 cached.StopTime = newStop;
     }
     return kWriteOk;
-}
-
-// ---- Undo and redo -----------------------------------------------------------------------
-
-void CDBClass::RouteSnapshot(bool toUndo, bool isUpdate, std::unique_ptr<CUndoStep> step)
-{
-    if (toUndo && !isUpdate)
-        m_history->PushUndo(std::move(step));
-    else if (toUndo)
-        m_history->Push(std::move(step));
-    else if (isUpdate)
-        m_history->AppendRedo(std::move(step));
-    // A new row written again from the history records nothing.
-}
-
-bool CDBClass::SnapshotForUndo(bool toUndo, bool isUpdate, CTimeSheetSet* set, float rate, int kind)
-{
-    if (set)
-        RouteSnapshot(toUndo, isUpdate, MakeStep(kind, CUndoRecord::FromRow(*set, isUpdate, rate)));
-    return true;
-}
-
-bool CDBClass::SnapshotValuesForUndo(bool toUndo, bool isUpdate, int timeId,
-                                     const CDateTime& workDate, const CDateTime& start,
-                                     const CDateTime& stop, int projId, int empId, int orderId,
-                                     int taskId, float rate, const QString& comment, int workTypeId,
-                                     int objectTypeId, int objectId, int invId, int kind)
-{
-    CUndoRecord r;
-    r.m_isUpdate = isUpdate;
-    r.m_TimeID = timeId;
-    r.m_WorkDate = CDateTime(workDate.Date());
-    const CRowTimes::CSpan span = CRowTimes::Read(workDate, start, stop).Span(0);
-    r.m_start = span.start;
-    r.m_stop = span.stop;
-    r.m_ProjID = projId;
-    r.m_EmpID = empId;
-    r.m_OrderID = orderId;
-    r.m_TaskID = taskId;
-    r.m_rate = rate;
-    r.m_Comment = comment;
-    r.m_WorkTypeID = workTypeId;
-    r.m_ObjectTypeID = objectTypeId;
-    r.m_ObjectID = objectId;
-    r.m_InvID = invId;
-    RouteSnapshot(toUndo, isUpdate, MakeStep(kind, r));
-    return true;
-}
-
-bool CDBClass::Undo()
-{
-    m_history->Undo();
-    return true;
-}
-
-bool CDBClass::Redo()
-{
-    m_history->Redo();
-    return true;
-}
-
-bool CDBClass::UndoApplyCallback(CUndoStep* step)
-{
-    return m_timeSheetView && step &&
-           m_timeSheetView->ApplyUndoStep(step->m_kind, step->m_record.get());
-}
-
-bool CDBClass::RedoApplyCallback(CUndoStep* step)
-{
-    return m_timeSheetView && step &&
-           m_timeSheetView->ApplyRedoStep(step->m_kind, step->m_record.get());
 }

@@ -8,6 +8,7 @@
 #include "data/SqliteFunctions.h"
 #include "data/StatementCache.h"
 #include "data/StatementLimit.h"
+#include "platform/ActionOutcome.h"
 #include "platform/MessageBox.h"
 #include "platform/ProfileStore.h"
 #include "platform/Trace.h"
@@ -616,7 +617,10 @@ bool CDBConnection::BeginTrans(CDbError* error)
         sql = m_dialect.IsSqlite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN");
     else
         sql = QStringLiteral("SAVEPOINT kv_sp%1").arg(m_transactionDepth);
-    if (!Exec(sql, error))
+    const bool begun = Exec(sql, error);
+    // A write that did not begin has nothing the database may have done.
+    m_answerLost = false;
+    if (!begun)
         return false;
     ++m_transactionDepth;
     return true;
@@ -640,11 +644,17 @@ bool CDBConnection::CommitTrans(CDbError* error)
                             : QStringLiteral("RELEASE SAVEPOINT kv_sp%1").arg(m_transactionDepth);
     if (Exec(sql, error))
         return true;
+    // The commit may have been carried out: the action must not say that
+    // it was not, until the write has read back what is stored.
+    const bool lost = m_answerLost;
+    if (lost)
+        UserAction::NoteOutcomeUnknown();
     // A commit that failed leaves nothing half done.
     if (m_connected) {
         ++m_transactionDepth;
         RollbackTrans();
     }
+    m_answerLost = lost;
     return false;
 }
 
@@ -657,6 +667,8 @@ bool CDBConnection::RollbackTrans()
     const quint64 outage = std::exchange(m_outageAction, 0);
     const auto restore = qScopeGuard([this, outage] { m_outageAction = outage; });
     --m_transactionDepth;
+    // Whatever becomes of it, a rollback leaves nothing done.
+    const auto nothingDone = qScopeGuard([this] { m_answerLost = false; });
     if (m_transactionDepth == 0)
         return Exec(QStringLiteral("ROLLBACK"), nullptr);
     const QString sp = QStringLiteral("kv_sp%1").arg(m_transactionDepth);

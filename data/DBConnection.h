@@ -133,6 +133,17 @@ public:
     // operation opens a fresh one from the stored string.
     void DropConnection();
 
+    // The last statement failed after it reached the database, and it was
+    // one that commits (a COMMIT, or a statement outside a transaction): the
+    // database may have carried it out all the same. A write that meets this
+    // is never run again blindly; it reads back what is stored (LostAnswer).
+    bool AnswerLost() const { return m_answerLost; }
+    // For the executor, after each statement.
+    void NoteStatementEnd(const CDbError* failure)
+    {
+        m_answerLost = failure && failure->maybeDone && m_transactionDepth == 0;
+    }
+
     // Transactions nest: an inner one is a savepoint, so a failed inner write
     // can be undone without losing the outer work.
     bool BeginTrans(CDbError* error = nullptr);
@@ -216,4 +227,5 @@ private:
     quint64 m_outageAction = 0;
     CDbError m_outage;
     bool m_givenUp = false;
+    bool m_answerLost = false;
 };

@@ -14,6 +14,10 @@ struct CDbError {
     QString description;
     QString source;
     QString message;
+    // The statement reached the database and its answer was lost (the
+    // connection broke, or was given up, before the answer came): the
+    // database may have carried it out all the same.
+    bool maybeDone = false;
 
     CDbError() = default;
     CDbError(HRESULT c, QString desc, QString src = QString(), QString msg = QString())
@@ -40,7 +44,13 @@ struct CDbError {
 // reason; when the user's own text was refused before the database was asked,
 // the reason alone, which says what is wrong with the text (a heading about
 // the database would blame the wrong thing).
+// While the running action's outcome is unknown (see ActionOutcome.h), a
+// heading of what was not done says it may have been done.
 QString FailureMessage(const QString& heading, HRESULT code, const QString& reason);
+// A heading of what was not done, said of it done: "The block was not
+// stored." gives "The block was stored."; "" for a heading that says no such
+// thing.
+QString DoneHeading(const QString& heading);
 
 // Tells the user of a failure of the database: what the running action did
 // not do (heading, or the action's failure text) over the reason. Within one

@@ -82,22 +82,51 @@ bool CFacadeWrite::UpdateRow(const CRowImage& changes)
     if (sets.isEmpty())
         return true;
     params << changes.Key();
-    return OneRow(
+    const bool written = OneRow(
         Change(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
                    .arg(dialect.QuoteIdentifier(changes.Table()), sets.join(QStringLiteral(", ")),
                         dialect.QuoteIdentifier(changes.KeyColumn())),
                params),
         changes.Table());
+    if (written)
+        Wrote(changes, false);
+    return written;
 }
 
 bool CFacadeWrite::DeleteRow(const CRowImage& row)
 {
     const CSqlDialect& dialect = m_db.Dialect();
-    return OneRow(Change(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
-                             .arg(dialect.QuoteIdentifier(row.Table()),
-                                  dialect.QuoteIdentifier(row.KeyColumn())),
-                         {row.Key()}),
-                  row.Table());
+    const bool deleted = OneRow(Change(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                                           .arg(dialect.QuoteIdentifier(row.Table()),
+                                                dialect.QuoteIdentifier(row.KeyColumn())),
+                                       {row.Key()}),
+                                row.Table());
+    if (deleted)
+        Wrote(row, true);
+    return deleted;
+}
+
+void CFacadeWrite::Wrote(const CRowImage& row, bool deleted)
+{
+    if (m_written)
+        return;
+    m_written = row;
+    m_deleted = deleted;
+}
+
+LostAnswer::Found CFacadeWrite::ReadWritten()
+{
+    const CRowImage& written = *m_written;
+    CRowImage now;
+    QString why;
+    if (!m_db.ReadRowImage(
+            CRowImage::Like(written.Table(), written.KeyColumn(), written.Key(), written.Columns()),
+            now, false, &why))
+        return LostAnswer::Found::Unread;
+    // One row tells for the whole transaction: all of it is stored, or none.
+    const bool stored =
+        m_deleted ? !now.IsValid() : now.IsValid() && written.Differences(now).isEmpty();
+    return stored ? LostAnswer::Found::Stored : LostAnswer::Found::NotStored;
 }
 
 bool CFacadeWrite::OneRow(qint64 written, const QString& table)
@@ -117,5 +146,12 @@ bool CFacadeWrite::KeepTablesUnchanged(const QStringList& tables)
 
 bool CFacadeWrite::Commit()
 {
-    return m_transaction && m_transaction->Commit(m_reason);
+    if (!m_transaction)
+        return false;
+    if (m_transaction->Commit(m_reason))
+        return true;
+    // Without a row to read, what the database did stays unknown, and is told so.
+    return m_written && m_db.Connection()->AnswerLost() &&
+           LostAnswer::Settle(*m_db.Connection(), [this] { return ReadWritten(); }) ==
+               LostAnswer::Found::Stored;
 }

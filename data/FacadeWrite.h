@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/DbTransaction.h"
+#include "data/LostAnswer.h"
 #include "data/RowImage.h"
 #include "data/SqlDialect.h"
 
@@ -51,7 +52,9 @@ public:
     // Writes to the tables wait until this transaction ends (the rows that
     // point at a row about to be deleted).
     bool KeepTablesUnchanged(const QStringList& tables);
-    // False, with the reason, when the database refused the commit.
+    // False, with the reason, when the database refused the commit. A
+    // commit whose answer was lost is read back (LostAnswer): true when the
+    // database holds the first row UpdateRow or DeleteRow wrote.
     bool Commit();
 
     CDBClass& Db() const { return m_db; }
@@ -59,6 +62,13 @@ public:
 
 private:
     bool OneRow(qint64 written, const QString& table);
+    // The first row the write changed, as a read can tell it apart: its new
+    // values, or (m_deleted) that it is gone.
+    void Wrote(const CRowImage& row, bool deleted);
+    LostAnswer::Found ReadWritten();
+
+    std::optional<CRowImage> m_written;
+    bool m_deleted = false;
 
     CDBClass& m_db;
     QString& m_reason;

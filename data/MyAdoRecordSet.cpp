@@ -3,6 +3,7 @@
 #include "data/BindingSet.h"
 #include "data/DBConnection.h"
 #include "data/RowCursor.h"
+#include "platform/ActionOutcome.h"
 #include "platform/Characters.h"
 #include "platform/MessageBox.h"
 #include "platform/Trace.h"
@@ -544,6 +545,10 @@ bool CMyAdoRecordSet::RunWrite(const QString& sql, const QVariantList& params, q
     CQueryResult local;
     CQueryResult& out = result ? *result : local;
     if (!CSqlExecutor::RunNative(*m_connection, sql, params, &out, &error)) {
+        // A write that was a transaction of its own may have been carried
+        // out: it is not said to be undone.
+        if (m_connection->AnswerLost())
+            UserAction::NoteOutcomeUnknown();
         if (ownTransaction)
             m_connection->RollbackTrans();
         ReportComError(error);

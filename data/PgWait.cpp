@@ -3,7 +3,6 @@
 #include "data/DBConnection.h"
 #include "data/LibPq.h"
 #include "data/StatementLimit.h"
-#include "platform/ActionOutcome.h"
 #include "platform/FaultPoint.h"
 #include "platform/Trace.h"
 
@@ -226,11 +225,8 @@ PGresult* PgNextResult(CDBConnection& connection, PGconn* conn, CPgAnswer* answe
                            "again.")
                 .arg(Seconds(qMax(limit, static_cast<int>(giveUpAt)))),
             kSource);
-        // A statement that is a transaction of its own, or the commit, may
-        // still be carried out once the server gets to it: the action must
-        // not say that it was not done.
-        if (connection.TransactionDepth() == 0)
-            UserAction::NoteOutcomeUnknown();
+        // The server may still carry it out once it gets to it.
+        answer->noAnswer.maybeDone = true;
         // Nothing more goes to it: the connection closes once the statement
         // has unwound.
         connection.GiveUp();
@@ -324,5 +320,9 @@ CDbError PgError(PGconn* conn, const PGresult* result, const CPgAnswer& answer)
         text = QStringLiteral("The database server has no free connection now. Try again in a "
                               "moment, or ask the administrator to allow more connections.");
     }
-    return CDbError(code, text, kSource, state.isEmpty() ? raw : state);
+    CDbError error(code, text, kSource, state.isEmpty() ? raw : state);
+    // A statement the server had when the connection broke may have been
+    // carried out, unless the server itself said why it ended the session.
+    error.maybeDone = code == kE_FAIL && state.isEmpty();
+    return error;
 }

@@ -9,6 +9,8 @@
 
 #include <QSqlDriver>
 
+#include <poll.h>
+
 #include <cmath>
 #include <cstring>
 #include <deque>
@@ -386,6 +388,23 @@ struct CPgStatementRun {
     Params params;
 };
 
+// Reads what the server sent while the session was idle (it ends a session
+// with a word and then closes it): true when the session is over.
+bool IdleSessionEnded(PGconn* conn)
+{
+    const CLibPq& pq = Pq();
+    for (int reads = 0; reads < 8; ++reads) {
+        pollfd socket{pq.PQsocket(conn), POLLIN, 0};
+        if (::poll(&socket, 1, 0) <= 0)
+            break;
+        if (!pq.PQconsumeInput(conn))
+            return true;
+        // What came is taken as the notice it is in an idle session.
+        pq.PQisBusy(conn);
+    }
+    return pq.PQstatus(conn) != CONNECTION_OK;
+}
+
 bool PreparePg(CDBConnection& connection, const QString& sql, const QVariantList& values,
                CPgStatementRun* run, CDbError* error)
 {
@@ -396,6 +415,12 @@ bool PreparePg(CDBConnection& connection, const QString& sql, const QVariantList
     }
     // A cursor still reading holds the connection: its rows go to memory.
     connection.BufferOpenCursors();
+    // A session the server ended while it was idle has said so already: no
+    // statement is sent into it, so none can be half done.
+    if (IdleSessionEnded(run->conn)) {
+        *error = ErrorOf(run->conn, nullptr);
+        return false;
+    }
     CStatementCache& cache = connection.Statements();
     CStatementCache::CPgStatement& s = cache.Postgres(sql);
     if (s.text.isEmpty()) {
@@ -474,10 +499,12 @@ bool SendPg(const CPgStatementRun& run)
     return true;
 }
 
-// The statement's result, waited for within the limit (see PgNextResult).
-Result ExecPg(CDBConnection& connection, const CPgStatementRun& run, CPgAnswer* answer)
+// The statement's result, waited for within the limit (see PgNextResult);
+// `sent` false when it never left.
+Result ExecPg(CDBConnection& connection, const CPgStatementRun& run, CPgAnswer* answer, bool* sent)
 {
-    if (!SendPgQuery(run))
+    *sent = SendPgQuery(run);
+    if (!*sent)
         return Result();
     return WaitAll(connection, run.conn, answer);
 }
@@ -702,15 +729,19 @@ bool RunPostgres(CDBConnection& connection, const QString& sql, const QVariantLi
                  CQueryResult* result, CDbError* error)
 {
     CPgStatementRun run;
-    if (!PreparePg(connection, sql, params, &run, error))
+    if (!PreparePg(connection, sql, params, &run, error)) {
+        error->maybeDone = false; // nothing ran
         return false;
+    }
     CPgAnswer answer;
-    Result r(ExecPg(connection, run, &answer));
+    bool sent = false;
+    Result r(ExecPg(connection, run, &answer, &sent));
     if (IsFailure(r.get()) && !answer.noAnswer.IsError() &&
         RetryUnprepared(connection, sql, run, r.get()))
-        r = ExecPg(connection, run, &answer);
+        r = ExecPg(connection, run, &answer, &sent);
     if (IsFailure(r.get())) {
         *error = ErrorOf(run.conn, r.get(), answer);
+        error->maybeDone = error->maybeDone && sent;
         return false;
     }
     if (!result)

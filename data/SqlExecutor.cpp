@@ -141,6 +141,7 @@ bool CSqlExecutor::RunNative(CDBConnection& connection, const QString& sql,
 {
     CDbError local;
     CDbError& err = error ? *error : local;
+    connection.NoteStatementEnd(nullptr);
     if (!CheckConnected(connection, &err) || !CheckTexts(connection.Dialect(), params, &err))
         return false;
     qCDebug(lcData) << "run:" << sql;
@@ -149,6 +150,7 @@ bool CSqlExecutor::RunNative(CDBConnection& connection, const QString& sql,
                         : BackendRunners::RunPostgres(connection, sql, params, result, &err);
     if (!ok) {
         qCDebug(lcData) << "failed:" << err.description;
+        connection.NoteStatementEnd(&err);
         AfterFailure(connection, err);
     }
     return ok;

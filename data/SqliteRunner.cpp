@@ -62,7 +62,12 @@ CDbError SqliteError(CDBConnection& connection, sqlite3* db, int rc)
                    : QStringLiteral("The database file cannot be read or written: the disk may "
                                     "be full or failing, or the folder may be gone.");
     }
-    return CDbError(code, text, kSource, raw);
+    CDbError error(code, text, kSource, raw);
+    // The file's own sync failed after the commit was written: whether it
+    // holds the commit shows only when it is read again.
+    const int extended = sqlite3_extended_errcode(db);
+    error.maybeDone = extended == SQLITE_IOERR_FSYNC || extended == SQLITE_IOERR_DIR_FSYNC;
+    return error;
 }
 
 bool BindSqlite(sqlite3_stmt* stmt, const QVariantList& params, const CSqlDialect& dialect)

@@ -19,6 +19,12 @@ struct CUndoStep {
         , m_record(std::move(record))
     {}
 
+    // A step holding its own copy of the record.
+    static std::unique_ptr<CUndoStep> Make(int kind, const CUndoRecord& record)
+    {
+        return std::make_unique<CUndoStep>(kind, std::make_unique<CUndoRecord>(record));
+    }
+
     int m_kind;
     std::unique_ptr<CUndoRecord> m_record;
 };

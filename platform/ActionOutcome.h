@@ -7,5 +7,7 @@ namespace UserAction {
 // action sent it (a server given up at the limit): it may have stored it.
 void NoteOutcomeUnknown();
 bool OutcomeUnknown();
+// The action has read back what the database holds: its outcome is known.
+void NoteOutcomeKnown();
 
 } // namespace UserAction

@@ -124,6 +124,12 @@ bool OutcomeUnknown()
     return s_unknownAction == s_action;
 }
 
+void NoteOutcomeKnown()
+{
+    if (s_unknownAction == s_action)
+        s_unknownAction = 0;
+}
+
 bool LeaveOutAsConsequence()
 {
     if (!FailureNoted())

@@ -1,6 +1,7 @@
 #include "timesheet/ScheduleTimeDlg.h"
 
 #include "data/DBClass.h"
+#include "platform/ActionOutcome.h"
 #include "platform/MessageBox.h"
 #include "platform/Trace.h"
 #include "platform/UserAction.h"
@@ -28,6 +29,9 @@ enum : int {
 
 const QString kUnableToVerify = QStringLiteral("Unable to Verify Schedule");
 const QString kUnableToSchedule = QStringLiteral("Unable to Schedule \n- no time has been booked");
+const QString kMayHaveScheduled =
+    QStringLiteral("The copies may have been booked; the time sheet shows them once the database "
+                   "answers.");
 
 class CWait {
 public:
@@ -205,7 +209,8 @@ void CScheduleTimeDlg::OnDateChanged()
         m_verified = false;
 }
 
-bool CScheduleTimeDlg::InTransaction(const std::function<bool(QString&)>& work, QString& reason)
+bool CScheduleTimeDlg::InTransaction(const std::function<bool(QString&)>& work, QString& reason,
+                                     const std::function<LostAnswer::Found()>& done)
 {
     CWait wait;
     CDBConnection& connection = *m_db.Connection();
@@ -218,10 +223,12 @@ bool CScheduleTimeDlg::InTransaction(const std::function<bool(QString&)>& work, 
         connection.RollbackTrans();
         return false;
     }
-    // A commit that fails has rolled back already.
+    // A commit that fails has rolled back already, unless its answer was
+    // lost: then what the database holds decides.
     if (!connection.CommitTrans(&error)) {
         reason = error.description;
-        return false;
+        return done && connection.AnswerLost() &&
+               LostAnswer::Settle(connection, done) == LostAnswer::Found::Stored;
     }
     return true;
 }
@@ -312,7 +319,13 @@ void CScheduleTimeDlg::OnOK()
             [this](QString& why) {
                 return Stage(why) && m_db.ImportSchedule(m_block.copy.EmpID, m_booked, why);
             },
-            reason);
+            reason,
+            [this] {
+                bool all = false;
+                if (!m_db.ReadScheduleBooked(m_block.copy.EmpID, all))
+                    return LostAnswer::Found::Unread;
+                return all ? LostAnswer::Found::Stored : LostAnswer::Found::NotStored;
+            });
     }
     if (booked) {
         EndDialog(IDOK);
@@ -322,6 +335,9 @@ void CScheduleTimeDlg::OnOK()
     // What a failed Schedule staged has gone again: the next one checks anew.
     m_verified = false;
     m_booked = 0;
-    ShowMessageBox(FailureMessage(kUnableToSchedule, kE_CommandError, reason),
-                   kMbOk | kMbIconWarning);
+    // Copies the database may have booked all the same are not said to be unbooked.
+    ShowMessageBox(
+        FailureMessage(UserAction::OutcomeUnknown() ? kMayHaveScheduled : kUnableToSchedule,
+                       kE_CommandError, reason),
+        kMbOk | kMbIconWarning);
 }

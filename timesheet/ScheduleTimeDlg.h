@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/DBClassTypes.h"
+#include "data/LostAnswer.h"
 #include "timesheet/ScheduleDays.h"
 #include "ui/DialogBase.h"
 
@@ -74,7 +75,10 @@ private:
     // Asks before copies spanning more than a year are staged or booked.
     bool ConfirmRange();
     // Runs the work in one transaction, which ends before the caller speaks.
-    bool InTransaction(const std::function<bool(QString&)>& work, QString& reason);
+    // A commit whose answer was lost counts as done when `done` reads that
+    // the database holds the work.
+    bool InTransaction(const std::function<bool(QString&)>& work, QString& reason,
+                       const std::function<LostAnswer::Found()>& done = {});
 
     CDBClass& m_db;
     CScheduleBlock m_block;

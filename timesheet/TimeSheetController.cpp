@@ -874,7 +874,8 @@ void CTimeSheetController::OnWantsEdit(int projId, int timeId)
     ReleaseLine();
     m_control.DoPaint();
     m_busy = false;
-    ShowEntry(written == 0 ? EntryShown::Told : EntryShown::Details);
+    ShowEntry(written == 0 || RefusedForWhatIsStored(written) ? EntryShown::Told
+                                                              : EntryShown::Details);
     UpdateUndoMenus();
     FinishBusyWork();
 }

@@ -272,6 +272,10 @@ private:
                    bool showMessage, bool replay);
     int CheckOverlap(bool skip, bool showMessage, bool existing, int empId, int start, int stop,
                      int timeId);
+    // A write refused for what is stored (changed elsewhere, an overlap, a
+    // row gone): the line shows the day as stored again, and so must the
+    // info area and the status line.
+    static bool RefusedForWhatIsStored(int result);
     CSaveTimesDlg& AskSaveTimes(bool replay, int timeId, bool noDefaults);
     int RunSaveTimes();
     void TakeSaveTimesChoices(int timeId, int blockProjId);

@@ -101,6 +101,9 @@ void CTimeSheetController::OnCopyData(int newId, int start, int stop, int projId
         ReportResult(result);
         if (result != 0)
             ClearInfo();
+        // Refused: the pasted block has left the line, and nothing speaks of it.
+        if (RefusedForWhatIsStored(result))
+            Status(QString());
         m_control.RecreateToolTips();
     } else {
         // The control deletes nothing while it is read-only.

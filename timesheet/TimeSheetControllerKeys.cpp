@@ -338,7 +338,10 @@ void CTimeSheetController::MoveHighlighted(int command)
             held.Release();
     }
     if (result == kWriteChangedElsewhere) {
-        // Told as such; the line shows the day as stored.
+        // Told as such; the line, the info area and the status line show
+        // the row as stored.
+        m_inHandId = timeId;
+        ShowEntry(EntryShown::Told);
         UpdateUndoMenus();
         return;
     }

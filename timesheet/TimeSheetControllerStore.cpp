@@ -7,6 +7,7 @@
 #include "data/DBClass.h"
 #include "data/UndoRecord.h"
 #include "data/records/TimeSheetSet.h"
+#include "platform/ActionOutcome.h"
 #include "platform/MessageBox.h"
 #include "platform/UserAction.h"
 #include "timesheet/Plentor.h"
@@ -166,8 +167,10 @@ int CTimeSheetController::CentralStore(int timeId, int start, int stop, int proj
     m_storing = false;
     // The line's last words were about the block as drawn; these are about
     // the row, unless this store had its own words ("Entry created", a
-    // result) for the status line.
-    ShowEntry(result == 0 && said == m_statusesSaid ? EntryShown::Told : EntryShown::Stored);
+    // result) for the status line. After a refusal they are about the row
+    // as stored, whatever was said before.
+    const bool told = (result == 0 && said == m_statusesSaid) || RefusedForWhatIsStored(result);
+    ShowEntry(told ? EntryShown::Told : EntryShown::Stored);
     FinishBusyWork();
     return result;
 }
@@ -358,19 +361,24 @@ int CTimeSheetController::WriteEntry(bool existing, int empId, int start, int st
         entry.Exact = *m_replay->m_row;
 
     int result = 0;
+    // Only a database error is worth a second try, and only while nothing of
+    // the first may be stored: a write the database may have carried out is
+    // never sent again. The messages of the first go unseen when the second
+    // succeeds.
+    const auto again = [&result] {
+        return IsDatabaseError(result) && !UserAction::OutcomeUnknown();
+    };
     {
-        // Only a database error is worth a second try; the messages of the
-        // first go unseen when the second succeeds.
         CHeldMessages held;
         CTimeSheetSet set(m_db.Connection());
         CTimeSheetWrite first = entry;
         result = m_db.UpdateTimeData(&set, first);
-        if (!IsDatabaseError(result)) {
+        if (!again()) {
             entry = first;
             held.Release();
         }
     }
-    if (IsDatabaseError(result)) {
+    if (again()) {
         CTimeSheetSet set(m_db.Connection());
         result = m_db.UpdateTimeData(&set, entry);
     }
@@ -400,6 +408,12 @@ int CTimeSheetController::WriteEntry(bool existing, int empId, int start, int st
         return result == kWriteDeleteFailed ? 14 : result;
     }
     return result;
+}
+
+bool CTimeSheetController::RefusedForWhatIsStored(int result)
+{
+    return result == 14 || result == kWriteOverlap || result == kWriteProcedureRefused ||
+           result == kWriteChangedElsewhere;
 }
 
 int CTimeSheetController::CheckOverlap(bool skip, bool showMessage, bool existing, int empId,

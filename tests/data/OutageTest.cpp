@@ -5,12 +5,17 @@
 // answers.
 #include "data/ConnectionString.h"
 #include "data/DBClass.h"
+#include "data/ProjectTypes.h"
+#include "data/RowImage.h"
 #include "data/Schema.h"
 #include "data/UndoHistory.h"
 #include "data/records/TimeSheetSet.h"
+#include "platform/ActionOutcome.h"
 #include "platform/UserAction.h"
 #include "tests/support/FacadeFixture.h"
+#include "tests/support/FailingSync.h"
 #include "tests/support/Faults.h"
+#include "tests/support/PgRelay.h"
 #include "tests/support/PrivateServer.h"
 #include "tests/support/SeedRows.h"
 #include "tests/support/TestDatabases.h"
@@ -76,6 +81,44 @@ void ExpectPlainWords(const QStringList& texts)
 }
 
 } // namespace
+
+// ---- The words of a step whose outcome is unknown ----------------------------------------------
+
+TEST(OutcomeWordsTest, WhatWasNotDoneIsSaidDoneOrPerhapsDoneOnlyOfAWrite)
+{
+    struct Case {
+        const char* heading;
+        const char* done;
+        const char* perhaps;
+    };
+    const Case cases[] = {
+        {"The block was not stored.", "The block was stored.", "The block may have been stored."},
+        {"Undo was not done.", "Undo was done.", "Undo may have been done."},
+        {"Kauri Ltd could not be deleted.", "Kauri Ltd was deleted.",
+         "Kauri Ltd may have been deleted."},
+        {"The copies were not booked.", "The copies were booked.",
+         "The copies may have been booked."},
+        {"No time sheets were imported.", "Time sheets were imported.",
+         "Time sheets may have been imported."},
+        // A read that failed did nothing that could be done all the same.
+        {"Comment # 1 could not be read.", "", "Comment # 1 could not be read."},
+        {"Unable to Verify Schedule", "", "Unable to Verify Schedule"},
+    };
+    for (const Case& c : cases) {
+        const QString heading = QLatin1String(c.heading);
+        SCOPED_TRACE(c.heading);
+        EXPECT_EQ(DoneHeading(heading), QLatin1String(c.done));
+        UserAction::Next();
+        EXPECT_EQ(FailureMessage(heading, kE_CommandError, QStringLiteral("why")),
+                  heading + QStringLiteral("\nwhy"));
+        UserAction::NoteOutcomeUnknown();
+        EXPECT_EQ(FailureMessage(heading, kE_CommandError, QStringLiteral("why")),
+                  QLatin1String(c.perhaps) + QStringLiteral("\nwhy"));
+        UserAction::NoteOutcomeKnown();
+        EXPECT_EQ(FailureMessage(heading, kE_CommandError, QStringLiteral("why")),
+                  heading + QStringLiteral("\nwhy"));
+    }
+}
 
 // ---- A server of the test's own, stopped and frozen ---------------------------------------
 
@@ -226,6 +269,123 @@ TEST_F(ServerOutageTest, AWriteGivenUpAtTheLimitIsToldAsPerhapsStoredAndItsDayIs
     EXPECT_EQ(Messages().Count(), 1);
 }
 
+TEST_F(ServerOutageTest, AWriteWhoseAnswerIsLostIsReadBackAndToldAsItIsStored)
+{
+    // The program reaches the server through a network that fails on cue.
+    CPgRelay relay(m_cs);
+    ASSERT_TRUE(relay.Carry(*m_db.Connection()));
+    const CDateTime day(2026, 3, 2);
+    m_db.LoadDayTimeSheets(day, 1);
+    ASSERT_FALSE(m_db.DayOutOfStep());
+    Messages().Clear();
+    const auto told = [](const char* start) {
+        const QStringList texts = Messages().Texts();
+        Messages().Clear();
+        return texts.size() == 1 && texts.first().startsWith(QLatin1String(start))
+                   ? std::string()
+                   : texts.join(QLatin1Char('|')).toStdString();
+    };
+    const auto rowOf = [this](int timeId) {
+        CTimeSheetEntry row;
+        for (const CTimeSheetEntry& e : m_db.DayEntries())
+            if (e.TimeID == timeId)
+                row = e;
+        return row;
+    };
+
+    // A new block: the server carries out its one statement, the answer is lost.
+    relay.CutAt(QStringLiteral("sp_TimeSheetInsert"), CPgRelay::Cut::AfterAnswer);
+    UserAction::Next();
+    {
+        const CActionFailureText failure(QStringLiteral("The block was not stored."));
+        EXPECT_EQ(Book(m_db, 1, 600, 660), kWriteOk);
+    }
+    EXPECT_EQ(relay.Cuts(), 1);
+    EXPECT_EQ(told("The block was stored. The connection to the database was lost"), "");
+    EXPECT_EQ(CountRows(m_cs), 1);
+    EXPECT_EQ(m_db.UndoHistory().UndoCount(), 1);
+    const CTimeSheetEntry drawn = rowOf(1);
+    ASSERT_GE(drawn.TimesheetID, 0);
+    EXPECT_EQ(m_db.UndoHistory().NewestUndo()->m_record->m_TimesheetID, drawn.TimesheetID);
+
+    // Its end moved: the commit is carried out, its answer lost.
+    relay.CutAt(QStringLiteral("COMMIT"), CPgRelay::Cut::AfterAnswer);
+    UserAction::Next();
+    CTimeSheetWrite move = Block(1, 600, 720);
+    move.IsUpdate = true;
+    move.AsRead = drawn;
+    {
+        const CActionFailureText failure(QStringLiteral("The block was not stored."));
+        EXPECT_EQ(m_db.UpdateTimeData(nullptr, move), kWriteOk);
+    }
+    EXPECT_EQ(relay.Cuts(), 2);
+    EXPECT_EQ(told("The block was stored."), "");
+    EXPECT_EQ(rowOf(1).Times().stop, 720);
+    EXPECT_EQ(m_db.UndoHistory().UndoCount(), 2);
+
+    // Deleted: the same.
+    relay.CutAt(QStringLiteral("COMMIT"), CPgRelay::Cut::AfterAnswer);
+    UserAction::Next();
+    {
+        const CActionFailureText failure(QStringLiteral("The block was not deleted."));
+        const CTimeSheetEntry moved = rowOf(1);
+        EXPECT_EQ(m_db.DeleteTimeData(nullptr, false, day, 1, 1, &moved), kWriteOk);
+    }
+    EXPECT_EQ(told("The block was deleted."), "");
+    EXPECT_EQ(CountRows(m_cs), 0);
+    EXPECT_FALSE(m_db.IsTimeIdInDayCache(1));
+    EXPECT_EQ(m_db.UndoHistory().UndoCount(), 3);
+
+    // A task deleted through a guarded write of the facade: the same.
+    CRowImage task;
+    ASSERT_TRUE(m_db.ReadRowImage(TaskLike(3), task));
+    relay.CutAt(QStringLiteral("COMMIT"), CPgRelay::Cut::AfterAnswer);
+    UserAction::Next();
+    {
+        const CActionFailureText failure(QStringLiteral("Task Launch was not deleted."));
+        int timeSheets = 0;
+        int comments = 0;
+        QString reason;
+        EXPECT_EQ(m_db.DeleteProjectTask(task, timeSheets, comments, reason), TaskDeleteResult::Ok)
+            << reason.toStdString();
+    }
+    EXPECT_EQ(told("Task Launch was deleted."), "");
+    ASSERT_TRUE(m_db.ReadRowImage(TaskLike(3), task));
+    EXPECT_FALSE(task.IsValid());
+
+    // Cut before the server has it: not stored, and said so.
+    relay.CutAt(QStringLiteral("sp_TimeSheetInsert"), CPgRelay::Cut::BeforeServer);
+    UserAction::Next();
+    {
+        const CActionFailureText failure(QStringLiteral("The block was not stored."));
+        EXPECT_NE(Book(m_db, 2, 600, 660), kWriteOk);
+    }
+    EXPECT_EQ(told("The block was not stored.\nThe connection to the database server was lost"),
+              "");
+    EXPECT_EQ(CountRows(m_cs), 0);
+    EXPECT_EQ(m_db.UndoHistory().UndoCount(), 3);
+
+    // Nothing can be read once the answer is lost: it may have been stored,
+    // and the day is read again once the server can be reached.
+    relay.CutAt(QStringLiteral("sp_TimeSheetInsert"), CPgRelay::Cut::AfterAnswer);
+    relay.Refuse(true);
+    UserAction::Next();
+    {
+        const CActionFailureText failure(QStringLiteral("The block was not stored."));
+        EXPECT_NE(Book(m_db, 3, 780, 840), kWriteOk);
+    }
+    EXPECT_EQ(told("The block may have been stored."), "");
+    EXPECT_TRUE(m_db.DayOutOfStep());
+    EXPECT_EQ(m_db.UndoHistory().UndoCount(), 3);
+    relay.Refuse(false);
+    UserAction::Next();
+    ASSERT_TRUE(m_db.ReloadDayQuietly(1, QDate(2026, 3, 2)));
+    EXPECT_TRUE(m_db.IsTimeIdInDayCache(3));
+    EXPECT_EQ(CountRows(m_cs), 1);
+    EXPECT_EQ(Messages().Count(), 0) << Messages().Texts().join('|').toStdString();
+    m_db.ReleaseConnection(true, true);
+}
+
 TEST_F(ServerOutageTest, AStoppedServerIsToldOnceAndARestartedOneServesTheNextStepSilently)
 {
     ASSERT_EQ(Book(m_db, 1, 480, 540), kWriteOk);
@@ -275,7 +435,7 @@ TEST_F(ServerOutageTest, AChangedPasswordOrNoFreeConnectionIsToldOnceInPlainWord
     run(QStringLiteral("GRANT ALL ON ALL TABLES IN SCHEMA public TO %1").arg(role));
     run(QStringLiteral("GRANT ALL ON ALL SEQUENCES IN SCHEMA public TO %1").arg(role));
     const auto endSessions = [&] {
-        run(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE "
+        run(QStringLiteral("SELECT pg_terminate_backend(pid, 5000) FROM pg_stat_activity WHERE "
                            "usename = '%1'")
                 .arg(role));
     };
@@ -458,6 +618,35 @@ TEST_F(MovedFileTest, AFileMovedInsideAWriteKeepsWhatItHeld)
     EXPECT_FALSE(connection->IsConnected());
     ASSERT_TRUE(QFile::rename(moved, m_file));
     EXPECT_EQ(CountRows(m_cs), 1);
+}
+
+TEST_F(MovedFileTest, ACommitTheDiskCouldNotMakeSafeIsReadBackAndToldAsItIsStored)
+{
+    // The file is opened again through a disk whose syncs fail on cue.
+    CFailingSync disk;
+    m_db.Connection()->DropConnection();
+    m_db.ResetDayKey();
+    disk.Fail(true);
+    UserAction::Next();
+    {
+        const CActionFailureText failure(QStringLiteral("The block was not stored."));
+        EXPECT_NE(Book(m_db, 2, 600, 660), kWriteOk);
+    }
+    EXPECT_GE(disk.Failed(), 1);
+    // The file was read again: what it holds is told, not what it may hold.
+    EXPECT_TRUE(m_db.Connection()->IsConnected());
+    ASSERT_EQ(Messages().Count(), 1) << Messages().Texts().join('|').toStdString();
+    EXPECT_TRUE(Messages().Last().startsWith(QStringLiteral("The block was not stored.\n")))
+        << Messages().Last().toStdString();
+    EXPECT_EQ(CountRows(m_cs), 1);
+    EXPECT_EQ(m_db.UndoHistory().UndoCount(), 1);
+
+    disk.Fail(false);
+    UserAction::Next();
+    EXPECT_EQ(Book(m_db, 2, 600, 660), kWriteOk) << Messages().Last().toStdString();
+    EXPECT_EQ(CountRows(m_cs), 2);
+    EXPECT_EQ(m_db.UndoHistory().UndoCount(), 2);
+    m_db.ReleaseConnection(true, true);
 }
 
 // ---- The database file on a disk that fills up -------------------------------------------------

@@ -23,6 +23,7 @@
 #include "tests/records/OutageFixture.h"
 #include "tests/records/ProjectInfoFixture.h"
 #include "tests/support/ContactsFixture.h"
+#include "tests/support/PgRelay.h"
 #include "ui/MyListCtrl.h"
 #include "ui/MyTreeCtrl.h"
 #include "ui/RichTextCtrl.h"
@@ -164,6 +165,81 @@ TEST_P(CommentOutageTest, AddEditDoneAndDeleteAreToldOnceAndStoreNothing)
     };
     for (const CWriteCase& c : cases)
         Check(c);
+}
+
+TEST_P(CommentOutageTest, AnEditAndADeleteWhoseAnswerIsLostAreReadBackAndToldDone)
+{
+    if (!IsPostgres())
+        GTEST_SKIP() << CPgRelay::kNoNetworkToAFile;
+    // The program reaches the server through a network that fails on cue.
+    CPgRelay relay(m_connectionString);
+    ASSERT_TRUE(relay.Carry(*m_db.Connection()));
+    Open();
+    ShowEverything();
+    CRecordingMessages& messages = CRecordingMessages::Current();
+
+    // The edit dialog's OK: the server commits, the answer is lost. Told
+    // done; the second OK writes nothing and refuses nothing.
+    CScriptedModals modals;
+    modals.Then([&](CDialogBase& dialog) {
+        dialog.Control<CRichTextCtrl>(CCmtViewDlg::kIdComment)
+            ->setPlainText(QStringLiteral("Checked"));
+        relay.CutAt(QStringLiteral("COMMIT"), CPgRelay::Cut::AfterAnswer);
+        UserAction::Next();
+        messages.Clear();
+        dialog.OnCommand(IDOK);
+        EXPECT_EQ(relay.Cuts(), 1);
+        EXPECT_EQ(CPgRelay::ToldDone(QStringLiteral("Comment # 1 was updated.")), "");
+        EXPECT_EQ(Stored(1, QStringLiteral("ProjectComment")), QStringLiteral("Checked"));
+        UserAction::Next();
+        dialog.OnCommand(IDOK);
+        EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join('|').toStdString();
+        return int(IDCANCEL);
+    });
+    SelectRow(RowOf(1));
+    m_window->OnCommand(CCommentDlg::kCmdView);
+    ASSERT_EQ(modals.seen.size(), 1);
+    EXPECT_EQ(Stored(1, QStringLiteral("ProjectComment")), QStringLiteral("Checked"));
+
+    // A delete from the list, the same.
+    relay.CutAt(QStringLiteral("COMMIT"), CPgRelay::Cut::AfterAnswer);
+    UserAction::Next();
+    messages.Clear();
+    messages.Answer(kIdYes);
+    SelectRow(RowOf(2));
+    m_window->OnCommand(CCommentDlg::kCmdDelete);
+    EXPECT_EQ(relay.Cuts(), 2);
+    // The question, then what was done.
+    ASSERT_EQ(messages.Count(), 2) << messages.Texts().join('|').toStdString();
+    EXPECT_TRUE(messages.Texts().first().startsWith(QStringLiteral("Delete comment 2")));
+    EXPECT_TRUE(messages.Last().startsWith(
+        QStringLiteral("Comment # 2 was deleted. The connection to the database was lost")))
+        << messages.Last().toStdString();
+    EXPECT_EQ(Stored(2, QStringLiteral("CommentID")), QStringLiteral("(no row)"));
+    EXPECT_EQ(RowOf(2), -1);
+
+    // A new comment, its one statement carried out and its answer lost: no
+    // key names it to read back, so it may have been added, and the dialog
+    // keeps what was typed.
+    const int before = CommentCount();
+    relay.CutAt(QStringLiteral("INSERT INTO"), CPgRelay::Cut::AfterAnswer);
+    modals.Then([&](CDialogBase& dialog) {
+        dialog.Control<CRichTextCtrl>(CCmtAddDlg::kIdComment)
+            ->setPlainText(QStringLiteral("Ring the site"));
+        UserAction::Next();
+        messages.Clear();
+        dialog.OnCommand(IDOK);
+        EXPECT_EQ(relay.Cuts(), 3);
+        EXPECT_EQ(dialog.EndCode(), 0);
+        EXPECT_EQ(messages.Count(), 1) << messages.Texts().join('|').toStdString();
+        EXPECT_TRUE(messages.Last().startsWith(QStringLiteral("The comment may have been added.")))
+            << messages.Last().toStdString();
+        return int(IDCANCEL);
+    });
+    SelectNode(QStringLiteral("Bridge"));
+    m_window->OnCommand(CCommentDlg::kCmdAdd);
+    ASSERT_EQ(modals.seen.size(), 2);
+    EXPECT_EQ(CommentCount(), before + 1);
 }
 
 KELVANE_INSTANTIATE_BACKENDS(CommentOutageTest);

@@ -39,9 +39,9 @@ public:
                 TestDatabases::AdminExec(
                     QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS false").arg(m_refused),
                     &error) &&
-                TestDatabases::AdminExec(
-                    QStringLiteral("SELECT pg_terminate_backend(%1)").arg(pid.Value(0, 0).toInt()),
-                    &error);
+                TestDatabases::AdminExec(QStringLiteral("SELECT pg_terminate_backend(%1, 5000)")
+                                             .arg(pid.Value(0, 0).toInt()),
+                                         &error);
         } else {
             program.DropConnection();
             test.ReleaseConnection(true);

@@ -1,6 +1,7 @@
 #include "timesheet/ScheduleTimeDlg.h"
 #include "data/DBClass.h"
 #include "platform/MessageBox.h"
+#include "tests/support/PgRelay.h"
 #include "tests/support/ScriptedModals.h"
 #include "tests/support/TestDatabases.h"
 #include "tests/support/TestEnv.h"
@@ -351,6 +352,30 @@ TEST_P(ScheduleTimeDlgTest, ScheduleWithoutVerifyChecksSilentlyAndBooksTheRest)
               QStringList({"2026-12-11 600-660 t10600 p1 o1 k1 w2 'Plan'",
                            "2026-12-12 600-660 t10600 p1 o1 k1 w2 'Plan'",
                            "2026-12-13 600-660 t10600 p1 o1 k1 w2 'Plan'"}));
+}
+
+TEST_P(ScheduleTimeDlgTest, CopiesWhoseCommitAnswerIsLostAreReadBackAndToldBooked)
+{
+    if (!IsPostgres())
+        GTEST_SKIP() << CPgRelay::kNoNetworkToAFile;
+    // The program reaches the server through a network that fails on cue.
+    CPgRelay relay(m_connectionString);
+    ASSERT_TRUE(relay.Carry(*m_db.Connection()));
+    relay.CutAt(QStringLiteral("COMMIT"), CPgRelay::Cut::AfterAnswer);
+    int booked = 0;
+    const int result = Run(Block(600, 660), [&booked](CScheduleTimeDlg& dlg) {
+        for (int id : {kBoxFri, kBoxSat, kBoxSun, kBoxMon})
+            dlg.OnCommand(id);
+        dlg.OnCommand(IDOK);
+        booked = dlg.BookedCount();
+    });
+    EXPECT_EQ(relay.Cuts(), 1);
+    EXPECT_EQ(result, IDOK);
+    EXPECT_GT(booked, 0);
+    EXPECT_EQ(Booked().size(), booked);
+    ASSERT_EQ(Messages().size(), 1) << Messages().join('|').toStdString();
+    EXPECT_TRUE(Messages().first().contains(QStringLiteral("connection to the database was lost")))
+        << Messages().first().toStdString();
 }
 
 TEST_P(ScheduleTimeDlgTest, AOneDayRangeOnAnUnchosenWeekdayStagesNothing)

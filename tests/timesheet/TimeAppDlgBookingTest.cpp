@@ -1,4 +1,5 @@
 #include "data/UndoHistory.h"
+#include "tests/support/PgRelay.h"
 #include "tests/timesheet/TimeSheetWindowFixture.h"
 
 #include <optional>
@@ -411,10 +412,6 @@ TEST_P(TimeSheetWindowBookingTest, UndoAndRedoActOnTheirOwnRowWhateverHoldsItsNu
         });
         Draw(Find(hour * 60), Find((hour + 1) * 60));
     };
-    const auto command = [this](int id) {
-        m_window->OnCommand(id);
-        Waiting::Settle();
-    };
     // Each row's times and comment, whatever its number.
     const auto values = [this] {
         QStringList out;
@@ -425,17 +422,17 @@ TEST_P(TimeSheetWindowBookingTest, UndoAndRedoActOnTheirOwnRowWhateverHoldsItsNu
     };
     draw(9, QStringLiteral("A"));
     draw(11, QStringLiteral("B"));
-    command(ID_UNDO);
-    command(ID_UNDO);
-    command(ID_REDO);
+    Command(ID_UNDO);
+    Command(ID_UNDO);
+    Command(ID_REDO);
     // C takes the number B's undo freed.
     draw(14, QStringLiteral("C"));
     ASSERT_EQ(values(), QStringList({QStringLiteral("540-600'A'"), QStringLiteral("840-900'C'")}));
-    command(ID_UNDO);
-    command(ID_UNDO);
-    command(ID_REDO);
-    command(ID_REDO);
-    command(ID_REDO);
+    Command(ID_UNDO);
+    Command(ID_UNDO);
+    Command(ID_REDO);
+    Command(ID_REDO);
+    Command(ID_REDO);
     const QStringList all = {QStringLiteral("540-600'A'"), QStringLiteral("660-720'B'"),
                              QStringLiteral("840-900'C'")};
     EXPECT_EQ(values(), all);
@@ -453,7 +450,7 @@ TEST_P(TimeSheetWindowBookingTest, UndoAndRedoActOnTheirOwnRowWhateverHoldsItsNu
     const CUndoHistory& history = m_app.Facade()->UndoHistory();
     const int undos = history.UndoCount();
     const int redos = history.RedoCount();
-    command(ID_UNDO);
+    Command(ID_UNDO);
     ASSERT_EQ(CRecordingMessages::Current().Count(), 1);
     EXPECT_EQ(CRecordingMessages::Current().Last(),
               QStringLiteral("Undo was not done. The entry has been changed or deleted since."));
@@ -490,55 +487,133 @@ TEST_P(TimeSheetWindowBookingTest, APasteStoresTheValueTheBlockHadWhenCopied)
 TEST_P(TimeSheetWindowBookingTest, AStepWhoseRowWasChangedSinceIsRefusedAndStaysOnItsList)
 {
     CScriptedModals modals;
-    const auto typed = [](const QString& comment) {
-        return [comment](CDialogBase& dialog) {
-            dialog.Control<QTextEdit>(1116)->setPlainText(comment);
-            return Ok(dialog);
-        };
-    };
-    const auto command = [this](int id) {
-        m_window->OnCommand(id);
-        Waiting::Settle();
-    };
-    const CUndoHistory& history = m_app.Facade()->UndoHistory();
-    const auto lists = [&history] {
-        return std::to_string(history.UndoCount()) + "/" + std::to_string(history.RedoCount());
-    };
     const QPoint ten = Find(10 * 60);
     const QPoint quarter = Find(10 * 60 + 15);
     const QPoint half = Find(10 * 60 + 30);
     const QPoint threeQuarters = Find(10 * 60 + 45);
-    modals.Then(typed(QStringLiteral("first")));
+    modals.Then(Typed(QStringLiteral("first")));
     Draw(ten, half);
     // Its stop dragged down, and the drag undone.
     QTest::mouseMove(m_line, quarter);
     Draw(half - QPoint(0, 1), threeQuarters);
     ASSERT_EQ(Rows(m_day), QStringList({"0 600-645 p2 t3 o2 'first'"}));
-    command(ID_UNDO);
+    Command(ID_UNDO);
     ASSERT_EQ(Rows(m_day), QStringList({"0 600-630 p2 t3 o2 'first'"}));
     // Its comment changed since: the drag's redo would write over it.
-    modals.Then(typed(QStringLiteral("second")));
+    modals.Then(Typed(QStringLiteral("second")));
     ASSERT_TRUE(Menu(quarter, QStringLiteral("Edit")));
     ASSERT_EQ(Rows(m_day), QStringList({"0 600-630 p2 t3 o2 'second'"}));
-    ASSERT_EQ(lists(), "2/1");
+    ASSERT_EQ(Lists(), "2/1");
     const QString refused =
         QStringLiteral("Redo was not done. The entry has been changed or deleted since.");
-    command(ID_REDO);
+    Command(ID_REDO);
     EXPECT_EQ(Rows(m_day), QStringList({"0 600-630 p2 t3 o2 'second'"}));
-    EXPECT_EQ(lists(), "2/1");
+    EXPECT_EQ(Lists(), "2/1");
     ASSERT_EQ(CRecordingMessages::Current().Count(), 1);
     EXPECT_EQ(CRecordingMessages::Current().Last(), refused);
     EXPECT_EQ(HoursOnTheLine().toStdString(), "Hours Worked 0.50");
 
     // The lists still tell the truth: the change goes and comes back, and
     // the drag is refused again while the row holds it.
-    command(ID_UNDO);
+    Command(ID_UNDO);
     EXPECT_EQ(Rows(m_day), QStringList({"0 600-630 p2 t3 o2 'first'"}));
-    command(ID_REDO);
+    Command(ID_REDO);
     EXPECT_EQ(Rows(m_day), QStringList({"0 600-630 p2 t3 o2 'second'"}));
-    command(ID_REDO);
+    Command(ID_REDO);
     EXPECT_EQ(Rows(m_day), QStringList({"0 600-630 p2 t3 o2 'second'"}));
-    EXPECT_EQ(lists(), "2/1");
+    EXPECT_EQ(Lists(), "2/1");
     EXPECT_EQ(CRecordingMessages::Current().Count(), 2);
     EXPECT_EQ(CRecordingMessages::Current().Last(), refused);
+}
+
+TEST_P(TimeSheetWindowBookingTest, AWriteWhoseAnswerIsLostIsToldAsStoredAndKeepsItsUndoStep)
+{
+    if (!IsPostgres())
+        GTEST_SKIP() << CPgRelay::kNoNetworkToAFile;
+    // The program reaches the server through a network that fails on cue.
+    CPgRelay relay(m_connectionString);
+    ASSERT_TRUE(relay.Carry(*m_app.Facade()->Connection()));
+    const CUndoHistory& history = m_app.Facade()->UndoHistory();
+    CRecordingMessages& messages = CRecordingMessages::Current();
+    CScriptedModals modals;
+    const QPoint ten = Find(10 * 60);
+    const QPoint half = Find(10 * 60 + 30);
+    const QPoint eleven = Find(11 * 60);
+    const QPoint noon = Find(12 * 60);
+    const QPoint one = Find(13 * 60);
+    ASSERT_GE(ten.y(), 0);
+    ASSERT_GT(one.y(), noon.y());
+
+    // Drawn 10:00-11:00, OK: the server stores the row; its answer is lost.
+    relay.CutAt(QStringLiteral("sp_TimeSheetInsert"), CPgRelay::Cut::AfterAnswer);
+    modals.Then(Typed(QStringLiteral("first")));
+    Draw(ten, eleven);
+    ASSERT_EQ(relay.Cuts(), 1);
+    EXPECT_EQ(Rows(m_day), QStringList({"0 600-660 p2 t3 o2 'first'"}));
+    EXPECT_EQ(CPgRelay::ToldDone(QStringLiteral("The block was stored.")), "");
+    EXPECT_EQ(Lists(), "1/0");
+    EXPECT_EQ(m_window->StatusText(), QStringLiteral("Active 10:00 to 11:00 Apollo"));
+
+    // Its bottom edge dragged to 12:00: the commit is done, its answer lost.
+    relay.CutAt(QStringLiteral("COMMIT"), CPgRelay::Cut::AfterAnswer);
+    QTest::mouseMove(m_line, half);
+    Draw(eleven - QPoint(0, 1), noon);
+    ASSERT_EQ(relay.Cuts(), 2);
+    EXPECT_EQ(Rows(m_day), QStringList({"0 600-720 p2 t3 o2 'first'"}));
+    EXPECT_EQ(CPgRelay::ToldDone(QStringLiteral("The block was stored.")), "");
+    EXPECT_EQ(Lists(), "2/0");
+    EXPECT_EQ(m_window->StatusText(), QStringLiteral("Active 10:00 to 12:00 Apollo"));
+    EXPECT_EQ(HoursOnTheLine().toStdString(), "Hours Worked 2.00");
+
+    // Its comment changed, and the change undone while the answer is lost:
+    // undone, and the history goes on (redo, then undo again).
+    modals.Then(Typed(QStringLiteral("second")));
+    ASSERT_TRUE(Menu(eleven, QStringLiteral("Edit")));
+    ASSERT_EQ(Rows(m_day), QStringList({"0 600-720 p2 t3 o2 'second'"}));
+    messages.Clear();
+    relay.CutAt(QStringLiteral("COMMIT"), CPgRelay::Cut::AfterAnswer);
+    Command(ID_UNDO);
+    ASSERT_EQ(relay.Cuts(), 3);
+    EXPECT_EQ(Rows(m_day), QStringList({"0 600-720 p2 t3 o2 'first'"}));
+    EXPECT_EQ(CPgRelay::ToldDone(QStringLiteral("Undo was done.")), "");
+    EXPECT_EQ(Lists(), "2/1");
+    EXPECT_EQ(m_window->Control<QTextEdit>(1117)->toPlainText(), QStringLiteral("first"));
+    Command(ID_REDO);
+    EXPECT_EQ(Rows(m_day), QStringList({"0 600-720 p2 t3 o2 'second'"}));
+    Command(ID_UNDO);
+    EXPECT_EQ(Rows(m_day), QStringList({"0 600-720 p2 t3 o2 'first'"}));
+    EXPECT_EQ(messages.Count(), 0) << messages.Texts().join('|').toStdString();
+
+    // Deleted: the same; and undone, the block is back.
+    relay.CutAt(QStringLiteral("COMMIT"), CPgRelay::Cut::AfterAnswer);
+    ASSERT_TRUE(Menu(eleven, QStringLiteral("Delete")));
+    ASSERT_EQ(relay.Cuts(), 4);
+    EXPECT_TRUE(Rows(m_day).isEmpty()) << Rows(m_day).join('|').toStdString();
+    EXPECT_EQ(CPgRelay::ToldDone(QStringLiteral("The block was deleted.")), "");
+    EXPECT_EQ(m_window->StatusText(), QStringLiteral("Delete  10:00, to  12:00"));
+    EXPECT_EQ(HoursOnTheLine().toStdString(), "Hours Worked 0.00");
+    const int undos = history.UndoCount();
+    Command(ID_UNDO);
+    EXPECT_EQ(Rows(m_day), QStringList({"0 600-720 p2 t3 o2 'first'"}));
+    EXPECT_EQ(history.UndoCount(), undos - 1);
+
+    // Cut before the server has the commit, every try: not stored, and said
+    // so; nothing is added to the history.
+    const std::string before = Lists();
+    messages.Clear();
+    relay.CutAt(QStringLiteral("COMMIT"), CPgRelay::Cut::BeforeServer, 2);
+    QTest::mouseMove(m_line, half);
+    Draw(noon - QPoint(0, 1), one);
+    ASSERT_EQ(relay.Cuts(), 6);
+    EXPECT_EQ(Rows(m_day), QStringList({"0 600-720 p2 t3 o2 'first'"}));
+    ASSERT_EQ(messages.Count(), 1) << messages.Texts().join('|').toStdString();
+    EXPECT_TRUE(messages.Last().startsWith(QStringLiteral("The block was not stored.\n")))
+        << messages.Last().toStdString();
+    EXPECT_EQ(Lists(), before);
+    EXPECT_EQ(HoursOnTheLine().toStdString(), "Hours Worked 2.00");
+
+    // Never a word of another desk, an overlap or a row gone.
+    for (const QString& text : messages.Texts())
+        for (const char* wrong : {"overlap", "another desk", "does not exist"})
+            EXPECT_FALSE(text.contains(QLatin1String(wrong))) << text.toStdString();
 }

@@ -297,4 +297,82 @@ TEST_P(TimeSheetTwoDesksTest, UndoAfterDeleteAllBringsRowsBackAsTheyWereStored)
     EXPECT_EQ(snapshot(), before);
 }
 
+TEST_P(TimeSheetTwoDesksTest, AfterARefusalTheStatusLineAndTheInfoAreaShowTheRowAsStored)
+{
+    // The status line and the info area of a desk: what they say of the block.
+    const auto shown = [this](CTimeSheetController& desk) {
+        const CEntryContext& e = desk.Entry();
+        const CFakeUi& ui = &desk == m_ctl.get() ? m_ui : m_b.ui;
+        return QStringLiteral("%1|%2-%3 %4")
+            .arg(ui.statuses.value(ui.statuses.size() - 1), e.startText.trimmed(),
+                 e.stopText.trimmed(), e.projName)
+            .toStdString();
+    };
+    Store(A(), 1, 600, 615, kApollo);
+    Refresh(B());
+    // B opens Save Times on the block; meanwhile A stretches it to 10:30.
+    CScriptedModals modals;
+    modals.Then([this](CDialogBase& dialog) {
+        Store(A(), 1, 600, 630, kApollo);
+        dialog.Control<QTextEdit>(1116)->setPlainText(QStringLiteral("mine"));
+        dialog.OnCommand(IDOK);
+        return int(IDOK);
+    });
+    ExpectNothingTold();
+    UserAction::Next();
+    B().OnWantsEdit(kApollo, 1);
+    ASSERT_EQ(modals.seen.size(), 1);
+    ExpectToldChangedElsewhere(QString());
+    EXPECT_EQ(Stored(), QStringList({"1 600-630"}));
+    EXPECT_EQ(Line(B()), Stored());
+    EXPECT_EQ(shown(B()), "Active 10:00 to 10:30 Apollo|10:00-10:30 Apollo");
+
+    // A refused delete: B's block 16:00-17:00, A's row since 16:00-17:30.
+    Store(A(), 2, 960, 1020);
+    Refresh(B());
+    Store(A(), 2, 960, 1050);
+    Remove(B(), 2);
+    ExpectToldChangedElsewhere(QStringLiteral("The block was not deleted."));
+    EXPECT_EQ(Stored(), QStringList({"1 600-630", "2 960-1050"}));
+    EXPECT_EQ(Line(B()), Stored());
+    EXPECT_EQ(shown(B()), "Active 16:00 to 17:30 Bridge|16:00-17:30 Bridge");
+
+    // A move by key of B's block 20:00-20:30, which A has made 20:00-21:00.
+    Store(A(), 3, 1200, 1230);
+    Refresh(B());
+    Store(A(), 3, 1200, 1260);
+    constexpr int kIsHighlightObj = 47;
+    constexpr int kIsMenuActive = 48;
+    m_b.fake->answers.insert(kIsHighlightObj, Variant(true));
+    m_b.fake->answers.insert(kIsMenuActive, Variant(false));
+    UserAction::Next();
+    B().OnHighlightTime(3, 1200, 1230, kBridge);
+    B().RunKeyCommand(12877); // its end down
+    ExpectToldChangedElsewhere(QStringLiteral("The block was not moved."));
+    EXPECT_EQ(Stored(), QStringList({"1 600-630", "2 960-1050", "3 1200-1260"}));
+    EXPECT_EQ(Line(B()), Stored());
+    EXPECT_EQ(shown(B()), "Active 20:00 to 21:00 Bridge|20:00-21:00 Bridge");
+
+    // A paste onto time A has booked meanwhile: refused for the overlap, and
+    // nothing speaks of the pasted block any more.
+    UserAction::Next();
+    B().OnCopyRec(3, 1200, 1260, kBridge);
+    Store(A(), 4, 1320, 1380);
+    CScriptedModals pasting;
+    pasting.Then([](CDialogBase& dialog) {
+        dialog.OnCommand(IDOK);
+        return int(IDOK);
+    });
+    UserAction::Next();
+    LineOf(B()).calls.append({kSetTimesheetTimes, {"5", "1320", "1350", "1", QString()}});
+    B().OnCopyData(5, 1320, 1350, kBridge);
+    ASSERT_EQ(Messages().size(), 1) << Messages().join('|').toStdString();
+    EXPECT_TRUE(Messages().first().contains(QStringLiteral("overlap")))
+        << Messages().first().toStdString();
+    CRecordingMessages::Current().Clear();
+    EXPECT_EQ(Stored(), QStringList({"1 600-630", "2 960-1050", "3 1200-1260", "4 1320-1380"}));
+    EXPECT_EQ(Line(B()), Stored());
+    EXPECT_EQ(shown(B()), "|00:00-00:00 ");
+}
+
 KELVANE_INSTANTIATE_BACKENDS(TimeSheetTwoDesksTest);

@@ -4,6 +4,7 @@
 #include "app/DummyDlg.h"
 #include "app/KelvaneApp.h"
 #include "data/DBClass.h"
+#include "data/UndoHistory.h"
 #include "platform/ProfileStore.h"
 #include "tests/support/ScriptedModals.h"
 #include "tests/support/SeedRows.h"
@@ -29,6 +30,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <string>
 
 constexpr int kBridge = 1;
 constexpr int kApollo = 2;
@@ -79,6 +81,19 @@ protected:
 
     // Rows a suite needs before the program starts.
     virtual void SeedMore() {}
+
+    // A command of the window, and what it posted.
+    void Command(int id)
+    {
+        m_window->OnCommand(id);
+        Waiting::Settle();
+    }
+    // The lengths of the undo and redo lists: "undo/redo".
+    std::string Lists() const
+    {
+        const CUndoHistory& history = m_app.Facade()->UndoHistory();
+        return std::to_string(history.UndoCount()) + "/" + std::to_string(history.RedoCount());
+    }
 
     // A row of Ann's (or another employee's), written as the facade writes it.
     void Book(const QDate& day, int timeId, int start, int stop, int proj, int task, int order,
@@ -188,4 +203,13 @@ inline int Ok(CDialogBase& dialog)
 {
     dialog.OnCommand(IDOK);
     return dialog.EndCode();
+}
+
+// Save Times with a comment typed, then OK.
+inline CScriptedModals::Step Typed(const QString& comment)
+{
+    return [comment](CDialogBase& dialog) {
+        dialog.Control<QTextEdit>(1116)->setPlainText(comment);
+        return Ok(dialog);
+    };
 }
