@@ -6,6 +6,7 @@
 #include "data/MyAdoRecordSet.h"
 #include "data/RowTimes.h"
 #include "data/records/TimeSheetSet.h"
+#include "platform/ActionOutcome.h"
 #include "platform/Clock.h"
 #include "platform/LocalTime.h"
 #include "platform/MessageBox.h"
@@ -30,6 +31,15 @@ const QString kNotStored =
     QStringLiteral("Timing has stopped, but the time since %1 could not be stored: the database "
                    "cannot store it just now. Book it in the time sheet when the database "
                    "answers again.");
+// The same when the connection was lost as the time was being stored.
+const QString kMaybeNotStoredYet =
+    QStringLiteral("The time since %1 may not be stored yet: the connection to the database was "
+                   "lost while it was being stored. Timing goes on; what the database holds is "
+                   "read again when it answers.");
+const QString kMaybeNotStored =
+    QStringLiteral("Timing has stopped, but the time since %1 may not have been stored: the "
+                   "connection to the database was lost while it was being stored. See the "
+                   "time sheet when the database answers again.");
 // Why timing ended other than by the user's Stop: said in the window and
 // the tray's tip, followed by "; auto timing stopped at <time>."
 const QString kBlockChanged = QStringLiteral("The running block was changed at another desk");
@@ -184,6 +194,8 @@ int CBookTime::StartTiming(int projId, int taskId, int& start, int& stop)
     m_unstored = m_unstoredTold = false;
     m_row.reset();
     m_mustEnd = false;
+    m_maybeStored = false;
+    m_triedStop = -1;
     m_stopReason.clear();
     m_empId = m_orderId = -1;
     m_advanceCount = 0;
@@ -296,6 +308,10 @@ int CBookTime::CheckAndBook(int projId, int taskId, int& start, int& stop, bool 
     m_taskId = taskId;
     m_rate = rate;
 
+    // A first block whose answer was lost may be stored: it is this run's
+    // own, never a clash.
+    if (m_maybeStored && !m_logged && AdoptFirstBlock(start, stop))
+        return kBooked;
     if (m_db.CheckTimeOverlap(day, m_empId, start, stop, -1)) {
         if (!m_nextFreeAnswer) {
             // No: the answer stays no and timing ends.
@@ -345,10 +361,12 @@ int CBookTime::CheckAndBook(int projId, int taskId, int& start, int& stop, bool 
         ShowOutsideRegion(written, start, stop);
     if (written != kWriteOk) {
         m_dbFailed = IsDatabaseFailure(written);
+        m_maybeStored = m_dbFailed && UserAction::OutcomeUnknown();
         return kFailed;
     }
     // Known by its key from now on: its number may be another's tomorrow.
     m_row = entry.Stored;
+    m_maybeStored = false;
     m_startMinutes = start;
     m_stopMinutes = stop;
     m_blockStop = OnBookingDay(stop);
@@ -393,34 +411,44 @@ bool CBookTime::BookEntry(int stop)
     return true;
 }
 
+bool CBookTime::ReadDay(QList<CTimeSheetEntry>& rows)
+{
+    CTimeSheetSet set(m_db.Connection());
+    set.Recordset()->SetFilter(CDBClass::DayFilterText(),
+                               CDBClass::DayFilterValues(m_empId, CDateTime(m_bookDay)));
+    if (!m_db.OpenRecordSet(&set))
+        return false;
+    for (; !set.Recordset()->IsBOF() && !set.Recordset()->IsEOF(); set.MoveNext())
+        rows << set.Entry();
+    m_db.CloseRecordSet(&set, true);
+    return true;
+}
+
 CBookTime::BlockState CBookTime::ReadBlock(int wanted, int& limit, CTimeSheetEntry& other)
 {
-    CTimeSheetSet rows(m_db.Connection());
-    rows.Recordset()->SetFilter(CDBClass::DayFilterText(),
-                                CDBClass::DayFilterValues(m_row->EmpID, m_row->WorkDate));
-    if (!m_db.OpenRecordSet(&rows))
+    QList<CTimeSheetEntry> rows;
+    if (!ReadDay(rows))
         return BlockState::Unread;
     std::optional<CTimeSheetEntry> own;
     bool covered = false;
     limit = wanted;
-    for (; !rows.Recordset()->IsBOF() && !rows.Recordset()->IsEOF(); rows.MoveNext()) {
-        if (rows.m_TimesheetID == m_row->TimesheetID) {
-            own = rows.Entry();
+    for (const CTimeSheetEntry& entry : rows) {
+        if (entry.TimesheetID == m_row->TimesheetID) {
+            own = entry;
             continue;
         }
         // Read as the time sheet reads it; a row without times is in no way.
-        const CRowTimes row = CRowTimes::Read(rows.m_WorkDate, rows.m_StartTime, rows.m_StopTime);
+        const CRowTimes row = entry.Times();
         if (!row.HasTimes())
             continue;
         if (row.Overlaps(m_startMinutes, m_stopMinutes)) {
             covered = true;
-            other = rows.Entry();
+            other = entry;
         } else if (!covered && row.start >= m_stopMinutes && row.start < limit) {
             limit = row.start;
-            other = rows.Entry();
+            other = entry;
         }
     }
-    m_db.CloseRecordSet(&rows, true);
     if (!own) {
         // Not on its day: deleted, or moved to another.
         bool exists = false;
@@ -429,7 +457,7 @@ CBookTime::BlockState CBookTime::ReadBlock(int wanted, int& limit, CTimeSheetEnt
             return BlockState::Unread;
         return exists ? BlockState::Changed : BlockState::Gone;
     }
-    if (!m_row->SameRow(*own))
+    if (!m_row->SameRow(*own) && !AdoptTriedStop(*own))
         return BlockState::Changed;
     return covered ? BlockState::Covered : BlockState::Holds;
 }
@@ -463,6 +491,8 @@ int CBookTime::WriteStop(int stop)
     }
     switch (written) {
     case kWriteOk:
+        m_maybeStored = false;
+        m_triedStop = -1;
         m_stopMinutes = stop;
         m_blockStop = OnBookingDay(stop);
         if (m_startMinutes == stop) {
@@ -486,9 +516,56 @@ int CBookTime::WriteStop(int stop)
         break;
     default:
         m_dbFailed = IsDatabaseFailure(written);
+        if (m_dbFailed && UserAction::OutcomeUnknown()) {
+            m_maybeStored = true;
+            m_triedStop = stop;
+        }
         break;
     }
     return written;
+}
+
+bool CBookTime::AdoptTriedStop(const CTimeSheetEntry& stored)
+{
+    if (!m_maybeStored || m_triedStop < 0)
+        return false;
+    // The row as this run wrote it with the stop it tried: its own write.
+    CTimeSheetEntry tried = *m_row;
+    tried.StopTime = stored.StopTime;
+    tried.HoursWorked = stored.HoursWorked;
+    tried.InvCost = stored.InvCost;
+    if (!tried.SameRow(stored) || stored.Times().stop != m_triedStop)
+        return false;
+    m_row = stored;
+    m_stopMinutes = m_triedStop;
+    m_blockStop = OnBookingDay(m_triedStop);
+    m_maybeStored = false;
+    m_triedStop = -1;
+    return true;
+}
+
+bool CBookTime::AdoptFirstBlock(int start, int stop)
+{
+    QList<CTimeSheetEntry> rows;
+    if (!ReadDay(rows))
+        return false;
+    for (const CTimeSheetEntry& row : rows) {
+        const CRowTimes times = row.Times();
+        if (times.start != start || times.stop != stop || row.ProjID != m_projId ||
+            row.TaskID != m_taskId || row.OrderID != m_orderId || row.Comment != kLogged)
+            continue;
+        m_row = row;
+        m_maybeStored = false;
+        m_startMinutes = start;
+        m_stopMinutes = stop;
+        m_blockStart = OnBookingDay(start);
+        m_blockStop = OnBookingDay(stop);
+        m_logged = m_tipStart = m_tipStop = true;
+        m_owner.UpdateWindowText();
+        m_advanceCount = 0;
+        return true;
+    }
+    return false;
 }
 
 void CBookTime::EndFor(const QString& reason)
@@ -587,7 +664,9 @@ void CBookTime::TellUnstored()
     if (!m_unstored || m_unstoredTold)
         return;
     m_unstoredTold = true;
-    ShowMessageBox(kNotStoredYet.arg(HourMinute(UnstoredSince())), kMbOk | kMbIconWarning);
+    ShowMessageBox(
+        (m_maybeStored ? kMaybeNotStoredYet : kNotStoredYet).arg(HourMinute(UnstoredSince())),
+        kMbOk | kMbIconWarning);
 }
 
 // ---- Ticks -------------------------------------------------------------------------------------
@@ -718,7 +797,9 @@ bool CBookTime::StopTiming()
     if (m_unstored && m_projId >= 0 && !m_storing) {
         Store(m_wantedStop);
         if (m_unstored)
-            ShowMessageBox(kNotStored.arg(HourMinute(UnstoredSince())), kMbOk | kMbIconWarning);
+            ShowMessageBox(
+                (m_maybeStored ? kMaybeNotStored : kNotStored).arg(HourMinute(UnstoredSince())),
+                kMbOk | kMbIconWarning);
         else if (m_logged)
             m_owner.RefreshTimesheet(m_bookDay);
     }

@@ -103,12 +103,18 @@ public:
     void LoadOptions();
 
 private:
+    // The employee's rows of the booking day; false when they cannot be read.
+    bool ReadDay(QList<CTimeSheetEntry>& rows);
     // Where the block's row stands at a tick.
     enum class BlockState { Holds, Changed, Gone, Covered, Unread };
     // Reads the day: the block's row by its key, and how far the block may
     // grow towards `wanted` (the start of the next row, in `limit`; that
     // row, or the one lying over the block, in `other`).
     BlockState ReadBlock(int wanted, int& limit, CTimeSheetEntry& other);
+    // A write whose answer was lost may be stored: found so, the row is this
+    // run's own (its stop as tried, or its first block), never another desk's.
+    bool AdoptTriedStop(const CTimeSheetEntry& stored);
+    bool AdoptFirstBlock(int start, int stop);
     // Ends timing at the next chance, saying why (at the tick's time).
     void EndFor(const QString& reason);
     // "10:30-11:00 Cedar": another booking, as the reasons name it.
@@ -161,6 +167,10 @@ private:
     std::optional<CTimeSheetEntry> m_row;
     // Timing must end at the end of this tick, for m_stopReason.
     bool m_mustEnd = false;
+    // The last write's answer was lost: the first block, or the stop
+    // m_triedStop, may be stored.
+    bool m_maybeStored = false;
+    int m_triedStop = -1;
     QString m_stopReason;
     QDateTime m_blockStart;
     QDateTime m_blockStop;

@@ -1,5 +1,6 @@
 #include "autotimer/BookTime.h"
 #include "tests/autotimer/AutoTimerFixture.h"
+#include "tests/support/PgRelay.h"
 
 #include <functional>
 #include <memory>
@@ -495,6 +496,56 @@ TEST_P(BookTimeTest, AnotherDesksBookingIsNeverWrittenOverAndEveryStopIsTold)
             second->StopTiming();
         second.reset();
     }
+}
+
+// A write of the timer's whose answer is lost after the server stored it is
+// the timer's own: read back, or found at a later tick, never another
+// desk's change, a clash or a second row.
+TEST_P(BookTimeTest, ItsOwnWriteWhoseAnswerWasLostIsNeverTakenForAnotherDesks)
+{
+    if (!IsPostgres())
+        GTEST_SKIP() << CPgRelay::kNoNetworkToAFile;
+    CPgRelay relay(m_connectionString);
+    ASSERT_TRUE(relay.Carry(*m_db.Connection()));
+    ASSERT_TRUE(m_db.OpenConnection());
+
+    // The first block: its one statement is carried out, the answer lost
+    // and the server out of reach. Timing goes on and says what it knows.
+    relay.CutAt(QStringLiteral("sp_TimeSheetInsert"), CPgRelay::Cut::AfterAnswer);
+    relay.Refuse(true);
+    ASSERT_EQ(Go(10, 2), CBookTime::kBooked);
+    EXPECT_EQ(relay.Cuts(), 1);
+    EXPECT_TRUE(m_engine->IsRunning());
+    EXPECT_EQ(Messages(),
+              QStringList({"The time since 10:00 may not be stored yet: the connection to the "
+                           "database was lost while it was being stored. Timing goes on; what "
+                           "the database holds is read again when it answers."}));
+    CRecordingMessages::Current().Clear();
+    relay.Refuse(false);
+    Tick(10, 16);
+    EXPECT_EQ(WholeRows(), QStringList({"1 600-630 p1 t1 o1 w2 0.5 'Logged'"}));
+    EXPECT_TRUE(m_engine->IsLogged());
+
+    // A stretch whose commit answer is lost but read back: stored.
+    relay.CutAt(QStringLiteral("COMMIT"), CPgRelay::Cut::AfterAnswer);
+    Tick(10, 31);
+    EXPECT_EQ(relay.Cuts(), 2);
+    EXPECT_EQ(WholeRows(), QStringList({"1 600-645 p1 t1 o1 w2 0.75 'Logged'"}));
+    EXPECT_TRUE(m_engine->IsRunning());
+
+    // One that cannot be read back: the next tick finds its own stop.
+    relay.CutAt(QStringLiteral("COMMIT"), CPgRelay::Cut::AfterAnswer);
+    relay.Refuse(true);
+    Tick(10, 46);
+    EXPECT_EQ(relay.Cuts(), 3);
+    relay.Refuse(false);
+    Tick(11, 1);
+    EXPECT_EQ(WholeRows(), QStringList({"1 600-675 p1 t1 o1 w2 1.25 'Logged'"}));
+    EXPECT_TRUE(m_engine->IsRunning());
+    EXPECT_TRUE(m_engine->StopReason().isEmpty()) << m_engine->StopReason().toStdString();
+    EXPECT_EQ(Messages().filter(QStringLiteral("another desk")), QStringList());
+    EXPECT_EQ(Messages().filter(QStringLiteral("already have a timesheet entry")), QStringList());
+    m_db.ReleaseConnection(true, true);
 }
 
 TEST_P(BookTimeTest, TheTrayCyclesThroughItsSixFramesOncePerSecond)
