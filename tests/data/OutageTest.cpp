@@ -197,7 +197,10 @@ TEST_F(ServerOutageTest, AWriteGivenUpAtTheLimitIsToldAsPerhapsStoredAndItsDayIs
     EXPECT_EQ(CountRows(m_cs), 1);
 
     // Not even the cancel gets through: the connection is given up while the
-    // server still has the write, and stores it once the lock is free.
+    // server still has the write, and stores it once the lock is free. (A
+    // booking without a task is one statement, a transaction of its own;
+    // one with a task holds the task in a transaction, which ends unstored
+    // with the session.)
     Messages().Clear();
     CFaultGate cancel("PgWait:cancel");
     auto holder = std::make_unique<CLockHolder>(m_cs, QStringLiteral("tblTimeSheet"),
@@ -206,9 +209,12 @@ TEST_F(ServerOutageTest, AWriteGivenUpAtTheLimitIsToldAsPerhapsStoredAndItsDayIs
     {
         const CActionFailureText failure(QStringLiteral("The block was not stored."));
         UserAction::Next();
-        EXPECT_NE(Book(m_db, 2, 600, 660), kWriteOk);
+        CTimeSheetWrite withoutTask = Block(2, 600, 660);
+        withoutTask.TaskID = 0;
+        EXPECT_NE(m_db.UpdateTimeData(nullptr, withoutTask), kWriteOk);
     }
-    ASSERT_EQ(Messages().Count(), 1) << Messages().Texts().join('|').toStdString();
+    ASSERT_EQ(Messages().Count(), 2) << Messages().Texts().join('|').toStdString();
+    EXPECT_EQ(Messages().Texts().first(), QStringLiteral("Choose a task before saving"));
     EXPECT_TRUE(Messages().Last().startsWith(QStringLiteral("The block may have been stored.")))
         << Messages().Last().toStdString();
     EXPECT_TRUE(Messages().Last().contains(QStringLiteral("shows once it answers")));
@@ -223,7 +229,7 @@ TEST_F(ServerOutageTest, AWriteGivenUpAtTheLimitIsToldAsPerhapsStoredAndItsDayIs
     ASSERT_TRUE(m_db.ReloadDayQuietly(1, QDate(2026, 3, 2)));
     EXPECT_FALSE(m_db.DayOutOfStep());
     EXPECT_TRUE(m_db.IsTimeIdInDayCache(2));
-    EXPECT_EQ(Messages().Count(), 1);
+    EXPECT_EQ(Messages().Count(), 2);
 }
 
 TEST_F(ServerOutageTest, AStoppedServerIsToldOnceAndARestartedOneServesTheNextStepSilently)
