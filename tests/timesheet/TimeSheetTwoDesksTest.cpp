@@ -288,8 +288,11 @@ TEST_P(TimeSheetTwoDesksTest, ANewBlockIsStoredUnderAFreeNumberAndRefusedOnlyFor
     EXPECT_TRUE(Messages().first().contains(QStringLiteral("overlap")))
         << Messages().first().toStdString();
     EXPECT_EQ(Line(B()), Stored());
-    // Nothing speaks of the refused block any more.
-    EXPECT_NE(B().Entry().start, 1065);
+    // Nothing speaks of the refused block any more: the info area shows no
+    // block in hand, and the status line not its times.
+    const CEntryContext& shown = m_b.ui.shown;
+    EXPECT_EQ(QStringList({shown.startText, shown.stopText, shown.lengthText, shown.projName}),
+              QStringList({"00:00", "00:00", "", ""}));
     EXPECT_FALSE(m_b.ui.statuses.last().contains(QStringLiteral("17:45")))
         << m_b.ui.statuses.join('|').toStdString();
 }
