@@ -608,7 +608,21 @@ bool CDBClass::BrowseForFile(QString& folder, QString& fileName, const QString& 
     return true;
 }
 
-bool CDBClass::CheckBookingAllowed(int, int, int) const
+bool CDBClass::CheckBookingAllowed(int projId, int taskId, bool& allowed, QString& reason)
 {
+    allowed = true;
+    if (taskId <= 0)
+        return true;
+    CQueryResult rows;
+    CDbError error;
+    if (!CSqlExecutor::RunNative(
+            *m_connection,
+            QStringLiteral("SELECT TaskID FROM tblProjectTask WHERE TaskID = ? AND ProjID = ?") +
+                Dialect().RowLockClause(CSqlDialect::RowLock::ForKeyShare),
+            {taskId, projId}, &rows, &error)) {
+        reason = error.description;
+        return false;
+    }
+    allowed = rows.rows > 0;
     return true;
 }

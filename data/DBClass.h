@@ -19,6 +19,7 @@
 class CBindingSet;
 class CMyAdoRecordSet;
 class CNameValueArray;
+class CProjectCommentSet;
 class CProjectSet;
 class CCompanyDetailSet;
 class CRowImage;
@@ -257,7 +258,13 @@ public:
     bool CheckTimeOverlap(const CDateTime& date, int empId, int start, int stop, int timeId = -1);
     bool FindOverlappingEntry(CTimeSheetSet* set, const CDateTime& date, int empId, int start,
                               int stop, int& outStop, int timeId, int includeOwn);
-    bool CheckBookingAllowed(int projId, int taskId, int orderId) const;
+    // Whether a row may name the task: it exists and is the project's (no
+    // task, taskId 0 or less, names none). The task is held until the
+    // running transaction ends (on the server FOR KEY SHARE; the file
+    // database's write lock holds everything), so a delete of it waits for
+    // the write, or has ended and is seen. False, with the reason, when it
+    // could not be read.
+    bool CheckBookingAllowed(int projId, int taskId, bool& allowed, QString& reason);
 
     // ---- Time-sheet writes -----------------------------------------------------
     // Validates and writes one entry, records its undo step and brings the
@@ -391,6 +398,12 @@ public:
     // The project's company, read afresh: its name and id (-1 and "" when the
     // project has none or it was deleted); false when there is no such project.
     bool GetProjectInfo(int projId, QString& companyName, int& companyId);
+    // Inserts the comment `set` holds (its project in m_ProjID); one assigned
+    // to a task (taskId, else -1) only while the task is there and the
+    // project's, held until the comment is in (CheckBookingAllowed).
+    // `commentId` gets the new key.
+    CommentAddResult AddComment(CProjectCommentSet& set, int taskId, int& commentId,
+                                QString& reason);
 
     // ---- Change requests (DBClassChangeRequests.cpp) -----------------------------
     // Each write is one transaction; `reason` gets the database's words.
@@ -479,6 +492,12 @@ private:
     int UpdateTimeDataRS(CTimeSheetSet* set, CTimeSheetWrite& e, CWriteValues& v,
                          CPendingUndo& undo, QString& reason);
     bool LockEntryDay(int empId, const CDateTime& date, QString& reason);
+    // kWriteOk when the entry may name its task (one the row as stored
+    // already names stays), kWriteTaskGone when not; -1 when it could not be
+    // read (the reason set).
+    int HoldEntryTask(const CTimeSheetWrite& e, const CTimeSheetEntry* stored, QString& reason);
+    // The tasks are read again at their next use.
+    void ForgetTasks();
     // The row of a key, held until the write ends.
     bool OpenKeyedRow(CTimeSheetSet& set, int timesheetId);
     // Whether the opened row is still the row e.AsRead holds; e.Stored gets it.

@@ -235,6 +235,13 @@ bool CDBClass::LoadTasksOfProjects(const QList<int>& projIds)
     return false;
 }
 
+void CDBClass::ForgetTasks()
+{
+    m_tasks.clear();
+    m_taskProjects.clear();
+    m_taskScope = TaskScope::None;
+}
+
 void CDBClass::EnsureTasksOfProject(int projId)
 {
     switch (m_taskScope) {

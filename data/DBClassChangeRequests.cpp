@@ -35,6 +35,10 @@ QVariant DateOrNull(const CDateTime& date)
     return date.IsValid() ? QVariant::fromValue(date) : QVariant();
 }
 
+// A member of a request's team, as a read finds it.
+const QString kMemberSql =
+    QStringLiteral("SELECT EmpID FROM tblChgReqTeam WHERE ChgReqID = ? AND EmpID = ?");
+
 // Inserts the team rows of one request; duplicates are written once.
 bool InsertTeam(CFacadeWrite& write, int chgReqId, const QList<int>& team)
 {
@@ -46,10 +50,15 @@ bool InsertTeam(CFacadeWrite& write, int chgReqId, const QList<int>& team)
                                       "(?, ?, ?)"),
                        {chgReqId, empId, QString()}))
             return false;
+        write.Expect(kMemberSql, {chgReqId, empId}, true);
         written << empId;
     }
     return true;
 }
+
+// An action, as a read finds it.
+const QString kActionSql =
+    QStringLiteral("SELECT ChgActionID FROM tblChgReqAction WHERE ChgActionID = ?");
 
 // The action's status follows the request's: a completed request has
 // completed actions.
@@ -110,6 +119,7 @@ ChgReqResult CDBClass::AddChangeRequest(const CChgReqValues& values, const QStri
         }
         // The id the insert gave, never a row found again by its values.
         const int id = set.Recordset()->LastInsertId().toInt();
+        write.Inserted(QStringLiteral("tblChgReq"), QStringLiteral("ChgReqID"), id);
         if (!InsertTeam(write, id, team))
             return ChgReqResult::WriteFailed;
         written << id;
@@ -260,11 +270,13 @@ ChgReqResult CDBClass::UpdateChangeRequest(const CRowImage& asRead, const CChgRe
                          {status, complete, actionId, chgReqId}) < 0)
             return ChgReqResult::WriteFailed;
     // Each action the user took away; one gone meanwhile is gone.
-    for (int actionId : actions.removed)
+    for (int actionId : actions.removed) {
         if (write.Change(QStringLiteral("DELETE FROM tblChgReqAction WHERE ChgActionID = ? AND "
                                         "ChgReqID = ?"),
                          {actionId, chgReqId}) < 0)
             return ChgReqResult::WriteFailed;
+        write.Expect(kActionSql, {actionId}, false);
+    }
     const CDateTime today(CClock::Today());
     for (const QString& text : actions.added) {
         CChgRqstActionSet action(m_connection.get());
@@ -286,6 +298,8 @@ ChgReqResult CDBClass::UpdateChangeRequest(const CRowImage& asRead, const CChgRe
             reason = action.Recordset()->ErrorText();
             return ChgReqResult::WriteFailed;
         }
+        if (const QVariant id = action.Recordset()->LastInsertId(); id.isValid())
+            write.Inserted(QStringLiteral("tblChgReqAction"), QStringLiteral("ChgActionID"), id);
     }
     return write.Commit() ? ChgReqResult::Ok : ChgReqResult::WriteFailed;
 }
@@ -307,11 +321,13 @@ ChgReqResult CDBClass::ChangeChgReqTeam(int chgReqId, const QList<int>& joining,
         return ChgReqResult::OpenFailed;
     // Each member the user took out goes; each one put in comes, once. A
     // member someone else put in or took out meanwhile stays as they left it.
-    for (int empId : leaving)
+    for (int empId : leaving) {
         if (write.Change(
                 QStringLiteral("DELETE FROM tblChgReqTeam WHERE ChgReqID = ? AND EmpID = ?"),
                 {chgReqId, empId}) < 0)
             return ChgReqResult::WriteFailed;
+        write.Expect(kMemberSql, {chgReqId, empId}, false);
+    }
     QList<int> newcomers;
     for (int empId : joining) {
         bool member = leaving.contains(empId);

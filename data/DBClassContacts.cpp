@@ -100,6 +100,9 @@ const QString kTypeExistsSql =
     QStringLiteral("SELECT BusinessTypeID FROM tlkpAddrBusinessType WHERE BusinessTypeID = ?");
 const QString kAddLinkSql =
     QStringLiteral("INSERT INTO tblAddrBusinessType (CompanyID, BusinessTypeID) VALUES (?, ?)");
+// A company's link to a type, as a read finds it.
+const QString kLinkSql = QStringLiteral(
+    "SELECT BusinessTypeID FROM tblAddrBusinessType WHERE CompanyID = ? AND BusinessTypeID = ?");
 
 void FillCompany(CAddrCompanySet& set, const CCompanyValues& values)
 {
@@ -159,6 +162,7 @@ bool InsertPerson(CDBConnection* connection, CAddressBookWrite& write, int compa
         return false;
     }
     personId = set.Recordset()->LastInsertId().toInt();
+    write.Inserted(QStringLiteral("tblAddrPerson"), QStringLiteral("PersonID"), personId);
     // The record class does not write the flags; a new person is current.
     return write.Change(QStringLiteral("UPDATE tblAddrPerson SET IsCurrent = 1 WHERE PersonID = ?"),
                         {personId}) == 1;
@@ -207,6 +211,7 @@ ContactResult CDBClass::AddCompany(const CCompanyValues& company, int businessTy
     }
     // The id the insert gave: another company of a similar name cannot be taken for it.
     const int id = set.Recordset()->LastInsertId().toInt();
+    write.Inserted(QStringLiteral("tblAddrCompany"), QStringLiteral("CompanyID"), id);
     if (businessTypeId >= 0 && !write.Run(kAddLinkSql, {id, businessTypeId}))
         return ContactResult::WriteFailed;
     int personId = -1;
@@ -249,11 +254,13 @@ ContactResult CDBClass::UpdateCompany(const CRowImage& asRead, const CCompanyVal
         return ContactResult::WriteFailed;
     // The links the user took away go, those added come; a link someone
     // else made or removed meanwhile stays as they left it.
-    for (int typeId : removeTypes)
+    for (int typeId : removeTypes) {
         if (write.Change(QStringLiteral("DELETE FROM tblAddrBusinessType WHERE CompanyID = ? AND "
                                         "BusinessTypeID = ?"),
                          {companyId, typeId}) < 0)
             return ContactResult::WriteFailed;
+        write.Expect(kLinkSql, {companyId, typeId}, false);
+    }
     QList<int> added;
     for (int typeId : addTypes) {
         if (added.contains(typeId) || removeTypes.contains(typeId))
@@ -263,12 +270,13 @@ ContactResult CDBClass::UpdateCompany(const CRowImage& asRead, const CCompanyVal
         bool exists = false;
         CQueryResult links;
         if (!write.Exists(kTypeExistsSql, typeId, exists, CSqlDialect::RowLock::ForKeyShare) ||
-            !write.Run(QStringLiteral("SELECT BusinessTypeID FROM tblAddrBusinessType WHERE "
-                                      "CompanyID = ? AND BusinessTypeID = ?"),
-                       {companyId, typeId}, &links))
+            !write.Run(kLinkSql, {companyId, typeId}, &links))
             return ContactResult::OpenFailed;
-        if (exists && links.rows == 0 && !write.Run(kAddLinkSql, {companyId, typeId}))
-            return ContactResult::WriteFailed;
+        if (exists && links.rows == 0) {
+            if (!write.Run(kAddLinkSql, {companyId, typeId}))
+                return ContactResult::WriteFailed;
+            write.Expect(kLinkSql, {companyId, typeId}, true);
+        }
         added << typeId;
     }
     return write.Commit();
@@ -382,9 +390,11 @@ ContactResult CDBClass::AddBusinessType(const QString& name, int& businessTypeId
         reason = set.Recordset()->ErrorText();
         return ContactResult::WriteFailed;
     }
+    const int id = set.Recordset()->LastInsertId().toInt();
+    write.Inserted(QStringLiteral("tlkpAddrBusinessType"), QStringLiteral("BusinessTypeID"), id);
     const ContactResult committed = write.Commit();
     if (committed == ContactResult::Ok)
-        businessTypeId = set.Recordset()->LastInsertId().toInt();
+        businessTypeId = id;
     return committed;
 }
 

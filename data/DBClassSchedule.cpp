@@ -162,6 +162,28 @@ bool CDBClass::ImportSchedule(int empId, int& booked, QString& reason)
     const QString lock = Dialect().ScheduleLockStatement();
     if (!lock.isEmpty() && !step.Run(lock, {empId, empId, m_scheduleBatch}, nullptr, reason))
         return false;
+    // The copies name the block's task: held until they are in, a task
+    // deleted at another desk meanwhile books nothing.
+    CQueryResult tasks;
+    if (!step.Run(QStringLiteral("SELECT DISTINCT ProjID, TaskID FROM tblTimeSheet_ImportExport "
+                                 "WHERE EmpID = ? AND BatchID = ?"),
+                  {empId, m_scheduleBatch}, &tasks, reason))
+        return false;
+    for (int r = 0; r < tasks.rows; ++r) {
+        const int projId = tasks.Value(r, 0).toInt();
+        const int taskId = tasks.Value(r, 1).isNull() ? -1 : tasks.Value(r, 1).toInt();
+        bool allowed = true;
+        if (!CheckBookingAllowed(projId, taskId, allowed, reason))
+            return false;
+        if (!allowed) {
+            const QString name = GetTaskNameForProject(taskId, projId);
+            reason = QStringLiteral("The task %1was deleted at another desk; nothing was "
+                                    "scheduled.")
+                         .arg(name.isEmpty() ? QString() : name + QLatin1Char(' '));
+            ForgetTasks();
+            return false;
+        }
+    }
     CQueryResult rows;
     // A copy whose number its day already holds takes the next free one.
     if (!step.Run(Dialect().ClashMarkStatement(), {empId, m_scheduleBatch}, &rows, reason) ||

@@ -70,6 +70,19 @@ void ShowError(const QString& text, const QString& reason = QString())
     TellDbFailure(CDbError(kE_CommandError, reason), action.isEmpty() ? text : action);
 }
 
+// The window's words for what was not done, then why: the task the entry
+// names went at another desk.
+void TellTaskGone(const QString& taskName)
+{
+    const QString task = taskName.isEmpty() ? QStringLiteral("The task of this booking")
+                                            : QStringLiteral("The task %1").arg(taskName);
+    const QString why =
+        QStringLiteral("%1 was deleted at another desk. Nothing was written.").arg(task);
+    const QString action = CActionFailureText::Current();
+    ShowMessageBox(action.isEmpty() ? why : action + QLatin1Char(' ') + why,
+                   kMbOk | kMbIconWarning);
+}
+
 // Told once for the write: a row gone in the words the time sheet has
 // always used for it, a changed one after the window's words for what was
 // not done.
@@ -250,6 +263,18 @@ bool CDBClass::LockEntryDay(int empId, const CDateTime& date, QString& reason)
         return true;
     reason = error.description;
     return false;
+}
+
+int CDBClass::HoldEntryTask(const CTimeSheetWrite& e, const CTimeSheetEntry* stored,
+                            QString& reason)
+{
+    // A task the row already names is left as it is: the row keeps it.
+    if (stored && stored->TaskID == e.TaskID && stored->ProjID == e.ProjID)
+        return kWriteOk;
+    bool allowed = true;
+    if (!CheckBookingAllowed(e.ProjID, e.TaskID, allowed, reason))
+        return -1;
+    return allowed ? kWriteOk : kWriteTaskGone;
 }
 
 bool CDBClass::FindClashes(const CTimeSheetWrite& e, const CWriteValues& v, bool& own,
@@ -474,6 +499,8 @@ int CDBClass::UpdateTimeDataSP(CTimeSheetWrite& e, CWriteValues& v, CPendingUndo
         if (old)
             v.KeepUnchanged(e, *old);
     }
+    if (const int held = HoldEntryTask(e, old ? &*old : nullptr, reason); held != kWriteOk)
+        return held < 0 ? kWriteProcedureFailed : held;
     if (e.Exact) {
         // As stored: link and invoice mark included.
     } else if (e.ObjectID >= 0) {
@@ -611,6 +638,8 @@ int CDBClass::UpdateTimeDataRS(CTimeSheetSet* given, CTimeSheetWrite& e, CWriteV
     if (e.IsUpdate)
         v.before = set->Entry();
     const std::optional<CTimeSheetEntry>& before = v.before;
+    if (const int held = HoldEntryTask(e, before ? &*before : nullptr, reason); held != kWriteOk)
+        return held < 0 ? failed(reason) : finish(held);
     if (before)
         v.KeepUnchanged(e, *before);
     bool exists = false;
@@ -755,10 +784,10 @@ int CDBClass::UpdateTimeData(CTimeSheetSet* set, CTimeSheetWrite& entry)
     // transaction: both are written or neither. The procedure's one
     // statement is a transaction of its own; the record path reads before
     // it writes, an action is a second row, and a row the window read is
-    // tested and written in one transaction.
+    // tested and written in one transaction, as is a task held for the row.
     const bool action = CommentsAsActionsWanted(e);
     const bool guarded = e.IsUpdate && e.AsRead;
-    const bool transaction = !procedure || action || guarded;
+    const bool transaction = !procedure || action || guarded || e.TaskID > 0;
     if (!EnsureConnected() || (transaction && !m_connection->BeginTrans(&error))) {
         reason = error.IsError() ? error.description : m_connection->LastOpenError();
         result = connectionFailure;
@@ -785,14 +814,18 @@ int CDBClass::UpdateTimeData(CTimeSheetSet* set, CTimeSheetWrite& entry)
     if (result != kWriteOk) {
         DayWriteFailed(e.WorkDate, e.EmpID);
         entry.Stored = e.Stored;
-        if (result == kWriteChangedElsewhere)
+        if (result == kWriteChangedElsewhere) {
             TellChangedElsewhere(e.Stored);
-        else if (v.errorCode == kE_UnstorableValue)
+        } else if (result == kWriteTaskGone) {
+            TellTaskGone(GetTaskNameForProject(e.TaskID, e.ProjID));
+            ForgetTasks();
+        } else if (v.errorCode == kE_UnstorableValue) {
             ShowMessageBox(reason, kMbOk | kMbIconError);
-        else if (procedure)
+        } else if (procedure) {
             ShowError(QStringLiteral("Error Updating timesheet record (stored procedure)"), reason);
-        else
+        } else {
             ShowError(QStringLiteral("Error Updating timesheet record (statement)"), reason);
+        }
         return result;
     }
     if (undo.step)

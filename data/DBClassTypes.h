@@ -164,6 +164,9 @@ enum TimeWriteResult : int {
     // The row was changed or deleted by someone else since the window read
     // it: nothing was written.
     kWriteChangedElsewhere = 19,
+    // The task the entry names was deleted (or is another project's) by
+    // someone else since the window read it: nothing was written.
+    kWriteTaskGone = 20,
 };
 
 // One time block as Schedule Time copies it onto other days. Times are

@@ -108,14 +108,37 @@ bool CFacadeWrite::DeleteRow(const CRowImage& row)
 
 void CFacadeWrite::Wrote(const CRowImage& row, bool deleted)
 {
-    if (m_written)
+    if (m_written || m_expected)
         return;
     m_written = row;
     m_deleted = deleted;
 }
 
+void CFacadeWrite::Expect(const QString& sql, const QVariantList& params, bool present)
+{
+    if (!m_written && !m_expected)
+        m_expected = CExpected{sql, params, present};
+}
+
+void CFacadeWrite::Inserted(const QString& table, const QString& keyColumn, const QVariant& key)
+{
+    const CSqlDialect& dialect = m_db.Dialect();
+    const QString column = dialect.QuoteIdentifier(keyColumn);
+    Expect(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?")
+               .arg(column, dialect.QuoteIdentifier(table)),
+           {key}, true);
+}
+
 LostAnswer::Found CFacadeWrite::ReadWritten()
 {
+    if (m_expected) {
+        CQueryResult rows;
+        if (!CSqlExecutor::RunNative(*m_db.Connection(), m_expected->sql, m_expected->params, &rows,
+                                     nullptr))
+            return LostAnswer::Found::Unread;
+        return (rows.rows > 0) == m_expected->present ? LostAnswer::Found::Stored
+                                                      : LostAnswer::Found::NotStored;
+    }
     const CRowImage& written = *m_written;
     CRowImage now;
     QString why;
@@ -151,7 +174,7 @@ bool CFacadeWrite::Commit()
     if (m_transaction->Commit(m_reason))
         return true;
     // Without a row to read, what the database did stays unknown, and is told so.
-    return m_written && m_db.Connection()->AnswerLost() &&
+    return (m_written || m_expected) && m_db.Connection()->AnswerLost() &&
            LostAnswer::Settle(*m_db.Connection(), [this] { return ReadWritten(); }) ==
                LostAnswer::Found::Stored;
 }

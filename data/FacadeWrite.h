@@ -52,9 +52,15 @@ public:
     // Writes to the tables wait until this transaction ends (the rows that
     // point at a row about to be deleted).
     bool KeepTablesUnchanged(const QStringList& tables);
+    // A write that is no UpdateRow or DeleteRow, and how a read tells that
+    // it is stored: `sql` finds a row exactly when it is (`present`), or
+    // none exactly when it is. A new row is known by the key its insert gave.
+    void Expect(const QString& sql, const QVariantList& params, bool present);
+    void Inserted(const QString& table, const QString& keyColumn, const QVariant& key);
     // False, with the reason, when the database refused the commit. A
     // commit whose answer was lost is read back (LostAnswer): true when the
-    // database holds the first row UpdateRow or DeleteRow wrote.
+    // database holds the first write, as UpdateRow, DeleteRow or Expect
+    // noted it.
     bool Commit();
 
     CDBClass& Db() const { return m_db; }
@@ -69,6 +75,12 @@ private:
 
     std::optional<CRowImage> m_written;
     bool m_deleted = false;
+    struct CExpected {
+        QString sql;
+        QVariantList params;
+        bool present = true;
+    };
+    std::optional<CExpected> m_expected;
 
     CDBClass& m_db;
     QString& m_reason;

@@ -21,6 +21,13 @@ enum class TaskDeleteResult {
     Failed,   // the database refused; nothing was deleted
 };
 
+// How an insert of a comment ended.
+enum class CommentAddResult {
+    Ok,
+    TaskGone, // the task the to-do is assigned to is gone (or another project's)
+    Failed,   // the database refused; nothing was written
+};
+
 // The state of a task the time sheet offers.
 constexpr int kTaskStateActive = 2;
 // What a task becomes that is kept only for the rows booked to it.

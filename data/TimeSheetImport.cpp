@@ -2,6 +2,7 @@
 
 #include "data/DBClass.h"
 #include "data/DbTransaction.h"
+#include "data/LostAnswer.h"
 #include "data/SqlExecutor.h"
 #include "platform/Characters.h"
 #include "platform/LocalTime.h"
@@ -117,7 +118,7 @@ CTimeSheetImport::Result CTimeSheetImport::Run(const QList<CImportRow>& rows,
         if (!transaction.Run(m_db.Dialect().ImportStageDropStatement(), {}, nullptr, m_reason))
             return kFailed;
     }
-    if (!transaction.Commit(m_reason))
+    if (!transaction.Commit(m_reason) && !StoredAfterAll(accepted))
         return kFailed;
     std::sort(m_refused.begin(), m_refused.end(),
               [](const CImportRefused& a, const CImportRefused& b) { return a.Line < b.Line; });
@@ -125,6 +126,28 @@ CTimeSheetImport::Result CTimeSheetImport::Run(const QList<CImportRow>& rows,
     // The day the time sheet holds may have new rows.
     m_db.ResetDayKey();
     return kDone;
+}
+
+bool CTimeSheetImport::StoredAfterAll(const QList<CAccepted>& accepted)
+{
+    // All the lines are stored or none: one of them tells, by its employee,
+    // day and number and what it books.
+    if (accepted.isEmpty() || !m_db.Connection()->AnswerLost())
+        return false;
+    const CImportRow& r = *accepted.first().row;
+    return LostAnswer::Settle(*m_db.Connection(), [&] {
+               CQueryResult rows;
+               if (!CSqlExecutor::RunNative(
+                       *m_db.Connection(),
+                       QStringLiteral("SELECT TimesheetID FROM tblTimeSheet WHERE EmpID = ? AND "
+                                      "WorkDate >= ? AND WorkDate < ? AND TimeID = ? AND "
+                                      "ProjID = ? AND TaskID = ?"),
+                       QVariantList{r.EmpID} + CSqlDialect::DayRange(r.WorkDate) +
+                           QVariantList{accepted.first().timeId, r.ProjID, r.TaskID},
+                       &rows, nullptr))
+                   return LostAnswer::Found::Unread;
+               return rows.rows > 0 ? LostAnswer::Found::Stored : LostAnswer::Found::NotStored;
+           }) == LostAnswer::Found::Stored;
 }
 
 bool CTimeSheetImport::LoadLookups(CDbTransaction& transaction, CLookups& lookups)

@@ -94,6 +94,8 @@ private:
     struct CAccepted;
     using RowValues = std::function<void(qsizetype index, QList<QVariantList>& columns)>;
     bool LoadLookups(CDbTransaction& transaction, CLookups& lookups);
+    // After a commit whose answer was lost: whether the lines are stored.
+    bool StoredAfterAll(const QList<CAccepted>& accepted);
     void Validate(const QList<CImportRow>& rows, const CLookups& lookups,
                   QList<const CImportRow*>& valid);
     bool Stage(CDbTransaction& transaction, const QList<const CImportRow*>& valid,

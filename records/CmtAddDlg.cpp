@@ -396,27 +396,39 @@ void CCmtAddDlg::OnOK()
     const QString notAdded = QStringLiteral("The comment was not added.");
     const CActionFailureText failure(notAdded);
     QString reason;
-    if (!Insert(reason)) {
+    const QString task = m_task->currentText();
+    switch (Insert(reason)) {
+    case CommentAddResult::Ok:
+        EndDialog(IDOK);
+        return;
+    case CommentAddResult::TaskGone:
+        // The project's tasks as stored now, for the user to choose again.
+        ShowMessageBox(QStringLiteral("%1\nThe task %2 was deleted at another desk; choose "
+                                      "another task.")
+                           .arg(notAdded, task),
+                       kMbOk | kMbIconWarning);
+        FillTasks();
+        return;
+    case CommentAddResult::Failed:
         // Nothing was written; the dialog keeps what the user typed.
         ShowMessageBox(FailureMessage(notAdded, kE_CommandError, reason), kMbOk | kMbIconError);
         return;
     }
-    EndDialog(IDOK);
 }
 
-bool CCmtAddDlg::Insert(QString& reason)
+CommentAddResult CCmtAddDlg::Insert(QString& reason)
 {
     int companyId = -1;
     if (m_companyText != QLatin1String(" ")) {
         companyId = m_db.GetCompanyIdByName(m_companyText);
         if (companyId < 0) {
             reason = QStringLiteral("Company does not exist");
-            return false;
+            return CommentAddResult::Failed;
         }
     }
     // A connection that cannot be had has been told already.
     if (!m_db.OpenConnection())
-        return false;
+        return CommentAddResult::Failed;
     CProjectCommentSet set(m_db.Connection());
     set.ClearFields();
     set.ClearStatus();
@@ -430,24 +442,21 @@ bool CCmtAddDlg::Insert(QString& reason)
     set.m_Priority = m_priority->currentIndex() + 1;
     set.m_CommentDate = CDateTime::CurrentDateTime();
     set.m_ActionDate = CDateTime::FromQDateTime(m_actionDate->dateTime());
-    const int taskId = m_task->currentIndex() >= 0 ? m_task->currentData().toInt() : -1;
+    int taskId = m_task->currentIndex() >= 0 ? m_task->currentData().toInt() : -1;
     if (!faq && m_assign->isChecked() && taskId >= 0) {
         set.m_ObjectTypeID = 2;
         set.m_ObjectID = taskId;
     } else {
+        taskId = -1;
         CCommentRecord::SetNull(set, CCommentRecord::kObjectTypeID);
         CCommentRecord::SetNull(set, CCommentRecord::kObjectID);
     }
     set.m_ContactName = m_contactText;
     set.m_CommentType = m_status->currentText();
     set.m_Reference = m_referenceText;
-    const bool ok = set.Recordset()->CheckAddNew();
-    if (ok)
-        m_insertedId = set.Recordset()->LastInsertId().toInt();
-    else
-        reason = set.Recordset()->ErrorText();
+    const CommentAddResult added = m_db.AddComment(set, taskId, m_insertedId, reason);
     m_db.ReleaseConnection(false, false);
-    return ok;
+    return added;
 }
 
 void CCmtAddDlg::OnCancel()

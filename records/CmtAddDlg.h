@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/ProjectTypes.h"
 #include "ui/DialogBase.h"
 
 class CDBClass;
@@ -68,7 +69,7 @@ private:
     void TakeProjectCompany();
     bool IsFaq() const;
     bool CheckInput();
-    bool Insert(QString& reason);
+    CommentAddResult Insert(QString& reason);
 
     CDBClass& m_db;
     QString m_viewText;

@@ -42,6 +42,14 @@ CPersonValues KeptEdits(const CPersonValues& stored, const CPersonValues& opened
     return kept;
 }
 
+// A person the list showed that someone else deleted meanwhile.
+void TellDeletedElsewhere(const QString& name)
+{
+    ShowContactMessage(
+        QStringLiteral("Unable to Delete Entry"),
+        QStringLiteral("%1 was deleted by someone else. It no longer exists.").arg(name));
+}
+
 } // namespace
 
 // ---- Companies -------------------------------------------------------------------------
@@ -273,7 +281,7 @@ bool CContactDlg::PersonAsListed(const QStringList& listed, int row, CRowImage& 
     if (!read)
         ShowContactMessage(QStringLiteral("%1 was not deleted.").arg(name), reason);
     else if (!asRead.IsValid())
-        ShowContactMessage(QStringLiteral("Unable to Delete Entry"));
+        TellDeletedElsewhere(name);
     else
         TellChangedSinceListed(name, QStringLiteral("deleted"));
     FillPersonList();
@@ -304,7 +312,7 @@ void CContactDlg::DeletePerson()
     case ContactResult::Ok:
         break;
     case ContactResult::NotFound:
-        ShowContactMessage(QStringLiteral("Unable to Delete Entry"));
+        TellDeletedElsewhere(name);
         break;
     case ContactResult::Changed:
         TellChangedSinceListed(name, QStringLiteral("deleted"));

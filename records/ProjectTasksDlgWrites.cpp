@@ -4,6 +4,7 @@
 #include "app/KelvaneApp.h"
 #include "app/Profile.h"
 #include "data/DBClass.h"
+#include "data/FacadeWrite.h"
 #include "data/MyAdoRecordSet.h"
 #include "data/records/TaskSet.h"
 #include "platform/Characters.h"
@@ -203,11 +204,24 @@ void CProjectTasksDlg::OnAddTask()
     SetId(set, kDefaultWorkTypeID, set.m_DefaultWorkTypeID, ChosenId(m_workType));
     SetId(set, kOrderID, set.m_OrderID, ChosenId(m_order));
     set.m_TaskOrder = QStringLiteral(" ");
+    // In a transaction of its own, so that a commit whose answer was lost
+    // is read back by the key the insert gave.
+    QString reason;
+    CFacadeWrite write(m_db, reason);
+    if (!write.Begin()) {
+        ShowMessageBox(FailureMessage(notAdded, kE_CommandError, reason), kMbOk | kMbIconError);
+        return;
+    }
     if (!set.Recordset()->CheckAddNew()) {
         TellNotDone(notAdded, set);
         return;
     }
     const int newId = set.Recordset()->LastInsertId().toInt();
+    write.Inserted(QStringLiteral("tblProjectTask"), QStringLiteral("TaskID"), newId);
+    if (!write.Commit()) {
+        ShowMessageBox(FailureMessage(notAdded, kE_CommandError, reason), kMbOk | kMbIconError);
+        return;
+    }
     // The new task is current, whatever the filter shows.
     m_taskId = newId;
     m_taskName = name;

@@ -45,6 +45,7 @@ bool FacadeSpoke(int result)
     case kWriteProcedureFailed:
     case kWriteProcedureRefused:
     case kWriteChangedElsewhere:
+    case kWriteTaskGone:
         return true;
     default:
         return false;
@@ -848,18 +849,19 @@ void CTimeSheetController::OnWantsEdit(int projId, int timeId)
     // An entry being edited keeps its own task and work type.
     AskSaveTimes(false, timeId, true);
     m_control.SetReadOnly(true);
-    const int blockProj = m_entry.projId;
-    if (RunSaveTimes() == IDOK) {
-        TakeSaveTimesChoices(timeId, blockProj);
+    // Save Times changes no times: the row's own, as stored (an end at the
+    // next midnight is 24:00). A row the line cannot show as stored (no
+    // times, no length) takes the block the line shows.
+    const CRowTimes stored = row.Times();
+    const CRowTimes::CSpan times =
+        stored.HasTimes() && stored.start < stored.stop ? stored.Span(0) : LineBlock(row);
+    int result = -1;
+    int lineProj = m_entry.projId;
+    const int answer = SaveTimesAndWrite(timeId, lineProj, result, [&] {
         RememberTaskAndWorkType();
-        // Save Times changes no times: the row's own, as stored (an end at
-        // the next midnight is 24:00). A row the line cannot show as stored
-        // (no times, no length) takes the block the line shows.
-        const CRowTimes stored = row.Times();
-        const CRowTimes::CSpan times =
-            stored.HasTimes() && stored.start < stored.stop ? stored.Span(0) : LineBlock(row);
-        const int result =
-            WriteEntry(true, empId, times.start, times.stop, timeId, true, false, false);
+        return WriteEntry(true, empId, times.start, times.stop, timeId, true, false, false);
+    });
+    if (answer == IDOK) {
         written = result;
         if (result == 0)
             SetChangeRequestText(timeId);
@@ -869,6 +871,10 @@ void CTimeSheetController::OnWantsEdit(int projId, int timeId)
         }
         ReportResult(result);
     } else {
+        // Cancelled after a try that was not stored: the block goes back to
+        // the row's project.
+        if (lineProj != row.ProjID)
+            MoveBlockToProject(timeId, lineProj, row.ProjID);
         ClearInfo();
     }
     ReleaseLine();

@@ -280,6 +280,15 @@ private:
     int RunSaveTimes();
     void TakeSaveTimesChoices(int timeId, int blockProjId);
     void SetChangeRequestText(int timeId);
+    // Runs Save Times for the block and writes the user's choices with
+    // `write` until they are stored or the dialog ends otherwise; the code
+    // it ended with. `result` gets the last write's result, `lineProj` the
+    // project the line shows the block on.
+    int SaveTimesAndWrite(int timeId, int& lineProj, int& result,
+                          const std::function<int()>& write);
+    // After a Save Times write that failed: true, with the dialog filled
+    // again with the user's choices, when it is to be shown again.
+    bool SaveTimesAgain(int result, int timeId);
     bool FindBlockRow(int timeId, int start, int stop, int projId, CTimeSheetEntry& row);
 
     CPlentor& m_control;

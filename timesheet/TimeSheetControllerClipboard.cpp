@@ -87,9 +87,12 @@ void CTimeSheetController::OnCopyData(int newId, int start, int stop, int projId
                     CDBClass::FormatTimeOfDay(stop).trimmed()));
     AskSaveTimes(false, newId, true);
     m_control.SetReadOnly(true);
-    if (RunSaveTimes() == IDOK) {
-        TakeSaveTimesChoices(newId, projId);
-        const int result = WriteEntry(false, empId, start, stop, newId, false, true, false);
+    int result = -1;
+    int lineProj = projId;
+    const int answer = SaveTimesAndWrite(newId, lineProj, result, [&] {
+        return WriteEntry(false, empId, start, stop, newId, false, true, false);
+    });
+    if (answer == IDOK) {
         written = result;
         if (result == 0) {
             RememberTaskAndWorkType();

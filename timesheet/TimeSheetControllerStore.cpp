@@ -94,6 +94,32 @@ void CTimeSheetController::TakeSaveTimesChoices(int timeId, int blockProjId)
     UpdateCost();
 }
 
+int CTimeSheetController::SaveTimesAndWrite(int timeId, int& lineProj, int& result,
+                                            const std::function<int()>& write)
+{
+    int answer = RunSaveTimes();
+    for (; answer == IDOK; answer = RunSaveTimes()) {
+        TakeSaveTimesChoices(timeId, lineProj);
+        lineProj = m_entry.projId;
+        result = write();
+        if (!SaveTimesAgain(result, timeId))
+            break;
+    }
+    return answer;
+}
+
+bool CTimeSheetController::SaveTimesAgain(int result, int timeId)
+{
+    // What the user chose comes back in the dialog when the write may be
+    // done on another try (the database could not be had) or needs another
+    // task (the one chosen was deleted at another desk: the project's
+    // default as stored now, if any, is offered).
+    if (result != kWriteTaskGone && !IsDatabaseError(result))
+        return false;
+    AskSaveTimes(false, timeId, true);
+    return true;
+}
+
 void CTimeSheetController::SetChangeRequestText(int timeId)
 {
     if (m_entry.chgReqId >= 0)
@@ -219,9 +245,11 @@ int CTimeSheetController::CreateEntry(bool replay, int empId, int timeId, int pr
     int result = 0;
     if (!fromRecord && m_options.Bool("AutoShowSave")) {
         m_control.SetReadOnly(true);
-        if (RunSaveTimes() == IDOK) {
-            TakeSaveTimesChoices(timeId, projId);
-            result = WriteEntry(false, empId, start, stop, timeId, false, true, false);
+        int lineProj = projId;
+        const int answer = SaveTimesAndWrite(timeId, lineProj, result, [&] {
+            return WriteEntry(false, empId, start, stop, timeId, false, true, false);
+        });
+        if (answer == IDOK) {
             if (result == 0) {
                 timeId = m_lastStored.TimeID;
                 RememberTaskAndWorkType();
@@ -400,6 +428,15 @@ int CTimeSheetController::WriteEntry(bool existing, int empId, int start, int st
             if (m_inHandId == timeId)
                 m_inHandId = entry.TimeID;
         }
+    }
+    if (result == kWriteTaskGone) {
+        // The task was deleted at another desk: the entry takes the
+        // project's default as stored now (the facade read the tasks again).
+        m_defaultsProjId = -1;
+        CEntryContext defaults;
+        ApplyProjectDefaults(m_entry.projId, defaults);
+        m_entry.taskId = defaults.taskId;
+        m_entry.taskName = defaults.taskName;
     }
     if (result == kWriteDeleteFailed || result == kWriteOverlap ||
         result == kWriteProcedureRefused || result == kWriteChangedElsewhere) {

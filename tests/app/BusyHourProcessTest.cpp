@@ -55,6 +55,7 @@ class CToldParent : public IMessageBoxHook {
 public:
     int Show(const QString& text, const QString&, unsigned type) override
     {
+        ++told;
         Say(QStringLiteral("MESSAGE ") +
             QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')));
         if ((type & kMbButtonMask) != kMbRetryCancel)
@@ -62,11 +63,27 @@ public:
         Say(QStringLiteral("ASK"));
         return Hear() == QLatin1String("retry") ? kIdRetry : kIdCancel;
     }
+    int told = 0;
 };
 
-void DrawAndSay(CTimeAppDlg* sheet)
+// Whether the sheet's employee has a row stored, read on the program's own
+// connection: it takes none of the few the server has.
+bool RowStored(CTimeAppDlg* sheet)
 {
-    HubScenarios::DrawAndSave(sheet);
+    CQueryResult rows;
+    return CSqlExecutor::RunNative(
+               *sheet->Controller().Facade().Connection(),
+               QStringLiteral("SELECT COUNT(*) FROM tblTimeSheet WHERE EmpID = ?"),
+               {sheet->Controller().EmployeeId()}, &rows, nullptr) &&
+           rows.rows == 1 && rows.Value(0, 0).toInt() > 0;
+}
+
+// Said once the block is stored, or the program told why not: the test may
+// end the program as soon as it hears it.
+void DrawAndSay(CTimeAppDlg* sheet, const CToldParent& parent)
+{
+    const int told = parent.told;
+    HubScenarios::DrawAndSave(sheet, [&] { return parent.told != told || RowStored(sheet); });
     Say(QStringLiteral("DREW"));
 }
 
@@ -105,11 +122,11 @@ TEST(BusyHourChild, WorksAsItsEmployee)
     if (sheet->windowTitle().endsWith(CUnreadWindows::CaptionNote()))
         Say(QStringLiteral("UNREAD"));
     else
-        DrawAndSay(sheet);
+        DrawAndSay(sheet, told);
     for (QString command = Hear(); command == QLatin1String("click"); command = Hear()) {
         // The next step: a click on the line, then the block.
         QTest::mouseClick(sheet->TimeLine().ControlWidget(), Qt::LeftButton, {}, QPoint(2, 2));
-        DrawAndSay(sheet);
+        DrawAndSay(sheet, told);
     }
     app.Shutdown();
 }

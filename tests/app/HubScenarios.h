@@ -80,8 +80,10 @@ inline void DrawBlock(QWidget* window)
     TimeLineProbe::Draw(line, from, to);
 }
 
-// A block drawn and its Save Times dialog answered with OK.
-inline void DrawAndSave(QWidget* window)
+// A block drawn and its Save Times dialog answered with OK; with `done`,
+// the dialog is answered until that holds (the block stored, say), however
+// late the line posts the block.
+inline void DrawAndSave(QWidget* window, const std::function<bool()>& done = {})
 {
     CScriptedModals modals;
     modals.Then([](CDialogBase& dialog) {
@@ -90,7 +92,10 @@ inline void DrawAndSave(QWidget* window)
     });
     UserAction::Next();
     DrawBlock(window);
-    Waiting::Settle();
+    if (done)
+        (void)Waiting::Until(done);
+    else
+        Waiting::Settle();
 }
 
 inline const QList<CScenario>& All()

@@ -8,6 +8,7 @@
 #include "data/ProjectTypes.h"
 #include "data/RowImage.h"
 #include "data/Schema.h"
+#include "data/TimeSheetImport.h"
 #include "data/UndoHistory.h"
 #include "data/records/TimeSheetSet.h"
 #include "platform/ActionOutcome.h"
@@ -59,14 +60,17 @@ int Book(CDBClass& db, int timeId, int start, int stop)
     return db.UpdateTimeData(nullptr, e);
 }
 
-int CountRows(const QString& connectionString)
+// The rows of a table (of the time sheet when none is named), counted on a
+// connection of their own.
+int CountRows(const QString& connectionString,
+              const QString& table = QStringLiteral("tblTimeSheet"))
 {
     CDBConnection reader;
     reader.UseConnectionString(connectionString);
     CQueryResult rows;
     if (!reader.Connect(false) ||
-        !CSqlExecutor::RunNative(reader, QStringLiteral("SELECT COUNT(*) FROM tblTimeSheet"), {},
-                                 &rows, nullptr))
+        !CSqlExecutor::RunNative(reader, QStringLiteral("SELECT COUNT(*) FROM ") + table, {}, &rows,
+                                 nullptr))
         return -1;
     return rows.Value(0, 0).toInt();
 }
@@ -240,7 +244,10 @@ TEST_F(ServerOutageTest, AWriteGivenUpAtTheLimitIsToldAsPerhapsStoredAndItsDayIs
     EXPECT_EQ(CountRows(m_cs), 1);
 
     // Not even the cancel gets through: the connection is given up while the
-    // server still has the write, and stores it once the lock is free.
+    // server still has the write, and stores it once the lock is free. (A
+    // booking without a task is one statement, a transaction of its own;
+    // one with a task holds the task in a transaction, which ends unstored
+    // with the session.)
     Messages().Clear();
     CFaultGate cancel("PgWait:cancel");
     auto holder = std::make_unique<CLockHolder>(m_cs, QStringLiteral("tblTimeSheet"),
@@ -249,9 +256,12 @@ TEST_F(ServerOutageTest, AWriteGivenUpAtTheLimitIsToldAsPerhapsStoredAndItsDayIs
     {
         const CActionFailureText failure(QStringLiteral("The block was not stored."));
         UserAction::Next();
-        EXPECT_NE(Book(m_db, 2, 600, 660), kWriteOk);
+        CTimeSheetWrite withoutTask = Block(2, 600, 660);
+        withoutTask.TaskID = 0;
+        EXPECT_NE(m_db.UpdateTimeData(nullptr, withoutTask), kWriteOk);
     }
-    ASSERT_EQ(Messages().Count(), 1) << Messages().Texts().join('|').toStdString();
+    ASSERT_EQ(Messages().Count(), 2) << Messages().Texts().join('|').toStdString();
+    EXPECT_EQ(Messages().Texts().first(), QStringLiteral("Choose a task before saving"));
     EXPECT_TRUE(Messages().Last().startsWith(QStringLiteral("The block may have been stored.")))
         << Messages().Last().toStdString();
     EXPECT_TRUE(Messages().Last().contains(QStringLiteral("shows once it answers")));
@@ -266,7 +276,7 @@ TEST_F(ServerOutageTest, AWriteGivenUpAtTheLimitIsToldAsPerhapsStoredAndItsDayIs
     ASSERT_TRUE(m_db.ReloadDayQuietly(1, QDate(2026, 3, 2)));
     EXPECT_FALSE(m_db.DayOutOfStep());
     EXPECT_TRUE(m_db.IsTimeIdInDayCache(2));
-    EXPECT_EQ(Messages().Count(), 1);
+    EXPECT_EQ(Messages().Count(), 2);
 }
 
 TEST_F(ServerOutageTest, AWriteWhoseAnswerIsLostIsReadBackAndToldAsItIsStored)
@@ -293,8 +303,8 @@ TEST_F(ServerOutageTest, AWriteWhoseAnswerIsLostIsReadBackAndToldAsItIsStored)
         return row;
     };
 
-    // A new block: the server carries out its one statement, the answer is lost.
-    relay.CutAt(QStringLiteral("sp_TimeSheetInsert"), CPgRelay::Cut::AfterAnswer);
+    // A new block: the server commits it (with its task held), the answer is lost.
+    relay.CutAt(QStringLiteral("COMMIT"), CPgRelay::Cut::AfterAnswer);
     UserAction::Next();
     {
         const CActionFailureText failure(QStringLiteral("The block was not stored."));
@@ -367,7 +377,8 @@ TEST_F(ServerOutageTest, AWriteWhoseAnswerIsLostIsReadBackAndToldAsItIsStored)
 
     // Nothing can be read once the answer is lost: it may have been stored,
     // and the day is read again once the server can be reached.
-    relay.CutAt(QStringLiteral("sp_TimeSheetInsert"), CPgRelay::Cut::AfterAnswer);
+    ASSERT_TRUE(m_db.Connection()->IsConnected() || m_db.Connection()->Connect(false));
+    relay.CutAt(QStringLiteral("COMMIT"), CPgRelay::Cut::AfterAnswer);
     relay.Refuse(true);
     UserAction::Next();
     {
@@ -383,6 +394,97 @@ TEST_F(ServerOutageTest, AWriteWhoseAnswerIsLostIsReadBackAndToldAsItIsStored)
     EXPECT_TRUE(m_db.IsTimeIdInDayCache(3));
     EXPECT_EQ(CountRows(m_cs), 1);
     EXPECT_EQ(Messages().Count(), 0) << Messages().Texts().join('|').toStdString();
+    m_db.ReleaseConnection(true, true);
+}
+
+// Adds and links learn what tells them stored before their commit: the key
+// the insert gave, or the link's two ends. A commit whose answer was lost
+// is read back by it and told as it is stored, once.
+TEST_F(ServerOutageTest, AnAddOrALinkWhoseCommitAnswerIsLostIsReadBackByWhatItWrote)
+{
+    CPgRelay relay(m_cs);
+    ASSERT_TRUE(relay.Carry(*m_db.Connection()));
+    ASSERT_TRUE(m_db.OpenConnection());
+    QString reason;
+    int companyId = -1;
+    QList<int> requests;
+    struct Case {
+        const char* notDone;
+        const char* table;
+        int rows; // the table's rows once it is stored
+        std::function<bool()> write;
+    };
+    const std::vector<Case> cases = {
+        {"Kauri Ltd was not added.", "tblAddrCompany", -1,
+         [&] {
+             CCompanyValues company;
+             company.CompanyName = QStringLiteral("Kauri Ltd");
+             return m_db.AddCompany(company, -1, CPersonValues(), companyId, reason) ==
+                        ContactResult::Ok &&
+                    companyId >= 0;
+         }},
+        {"Ann Roe was not added.", "tblAddrPerson", 1,
+         [&] {
+             CPersonValues person;
+             person.FirstName = QStringLiteral("Ann");
+             person.LastName = QStringLiteral("Roe");
+             int personId = -1;
+             return m_db.AddPerson(companyId, person, personId, reason) == ContactResult::Ok;
+         }},
+        {"The business type was not added.", "tlkpAddrBusinessType", -1,
+         [&] {
+             int typeId = -1;
+             return m_db.AddBusinessType(QStringLiteral("Timber"), typeId, reason) ==
+                        ContactResult::Ok &&
+                    typeId >= 0;
+         }},
+        {"The change request was not added.", "tblChgReq", 1,
+         [&] {
+             CChgReqValues values;
+             values.ProjID = 1;
+             values.EmpID = 1;
+             values.Reference = QStringLiteral("R-1");
+             values.DateCreated = CDateTime(2026, 3, 2);
+             return m_db.AddChangeRequest(values, {QStringLiteral("New gate")}, {1}, requests,
+                                          reason) == ChgReqResult::Ok;
+         }},
+        {"The team was not changed.", "tblChgReqTeam", 0,
+         [&] {
+             return m_db.ChangeChgReqTeam(requests.value(0), {}, {1}, reason) == ChgReqResult::Ok;
+         }},
+        {"No time sheets were imported.", "tblTimeSheet", 1,
+         [&] {
+             CImportRow row;
+             row.EmpID = 1;
+             row.ProjID = 1;
+             row.OrderID = 1;
+             row.TaskID = 1;
+             row.WorkDate = QDate(2026, 3, 2);
+             row.Start = 600;
+             row.Stop = 660;
+             row.TimeID = 1;
+             CTimeSheetImport import(m_db);
+             const bool done =
+                 import.Run({row}) == CTimeSheetImport::kDone && import.Imported() == 1;
+             reason = import.Reason();
+             return done;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.notDone);
+        const int before = CountRows(m_cs, QLatin1String(c.table));
+        relay.CutAt(QStringLiteral("COMMIT"), CPgRelay::Cut::AfterAnswer);
+        const int cuts = relay.Cuts();
+        UserAction::Next();
+        Messages().Clear();
+        {
+            const CActionFailureText failure(QLatin1String(c.notDone));
+            EXPECT_TRUE(c.write()) << reason.toStdString();
+        }
+        EXPECT_EQ(relay.Cuts(), cuts + 1);
+        EXPECT_EQ(CPgRelay::ToldDone(DoneHeading(QLatin1String(c.notDone))), "");
+        EXPECT_EQ(CountRows(m_cs, QLatin1String(c.table)), c.rows < 0 ? before + 1 : c.rows);
+    }
     m_db.ReleaseConnection(true, true);
 }
 

@@ -64,6 +64,10 @@ protected:
     // Ann's hour on the task, through the time-sheet write.
     static bool Book(CDBClass& db, int changeRequest)
     {
+        return BookResult(db, changeRequest) == kWriteOk;
+    }
+    static int BookResult(CDBClass& db, int changeRequest)
+    {
         db.StartupInfo().BookingInterval = 15;
         CTimeSheetWrite e;
         e.WorkDate = Day(3);
@@ -77,7 +81,7 @@ protected:
         e.Comment = QStringLiteral("Rampe montiert");
         e.ObjectID = changeRequest;
         e.TimeID = 1;
-        return db.UpdateTimeData(nullptr, e) == kWriteOk;
+        return db.UpdateTimeData(nullptr, e);
     }
     int Count(const QString& sql, int id) { return Query(sql, {id}).Value(0, 0).toInt(); }
 
@@ -105,6 +109,29 @@ TEST_P(ReferencedRowsTest, ATaskIsKeptWhileAnotherSessionBooksToIt)
               1);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblTimeSheet WHERE TaskID = ?"), kTask),
               1);
+}
+
+TEST_P(ReferencedRowsTest, ATaskGoingWhileABookingNamesItGetsNoBooking)
+{
+    CWriteUnderWay deletion(
+        m_connectionString,
+        [](CDBClass& db) {
+            int timeSheets = -1;
+            int comments = -1;
+            QString reason;
+            return db.DeleteProjectTask(RowOf(db, TaskLike(kTask)), timeSheets, comments, reason) ==
+                   TaskDeleteResult::Ok;
+        },
+        kCommitAfterMs);
+    ASSERT_TRUE(deletion.Started());
+    EXPECT_EQ(BookResult(m_db, -1), kWriteTaskGone);
+    EXPECT_TRUE(deletion.Committed());
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblTimeSheet WHERE TaskID = ?"), kTask),
+              0);
+    ASSERT_EQ(CRecordingMessages::Current().Count(), 1);
+    EXPECT_TRUE(CRecordingMessages::Current().Last().contains(
+        QStringLiteral("was deleted at another desk. Nothing was written.")))
+        << CRecordingMessages::Current().Last().toStdString();
 }
 
 TEST_P(ReferencedRowsTest, ACompanyIsKeptWhileARequestNamesItAndGoneForAPersonAddedMeanwhile)

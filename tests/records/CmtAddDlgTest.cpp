@@ -241,6 +241,46 @@ TEST_P(CmtAddDlgTest, AFailedInsertKeepsTheDialogAndWritesNothing)
     EXPECT_EQ(CommentCount(), 5);
 }
 
+TEST_P(CmtAddDlgTest, AToDoForATaskDeletedAtAnotherDeskIsRefusedAndTheTasksAreReadAgain)
+{
+    Exec(QStringLiteral("INSERT INTO tblProjectTask (TaskID, Task, ProjID, State) VALUES (4, "
+                        "'Review', 1, 2)"));
+    Open();
+    SelectNode(QStringLiteral("Bridge"));
+    // The other desk, deleting the task in the project tasks dialog's way.
+    CDBClass other;
+    other.Connection()->UseConnectionString(m_connectionString);
+    ASSERT_TRUE(other.OpenConnection());
+    Add([&](CCmtAddDlg& d) {
+        Type(d, CCmtAddDlg::kIdComment, QStringLiteral("Review the ramp"));
+        d.Control<QCheckBox>(CCmtAddDlg::kIdAssign)->click();
+        Pick(d, CCmtAddDlg::kIdTask, QStringLiteral("Review"));
+        int timeSheets = -1;
+        int comments = -1;
+        QString reason;
+        EXPECT_EQ(other.DeleteProjectTask(FacadeDbTest::RowOf(other, TaskLike(4)), timeSheets,
+                                          comments, reason),
+                  TaskDeleteResult::Ok)
+            << reason.toStdString();
+        d.OnCommand(IDOK);
+        EXPECT_EQ(d.EndCode(), 0);
+        EXPECT_EQ(Messages(),
+                  QStringList({"The comment was not added.\nThe task Review was deleted "
+                               "at another desk; choose another task."}));
+        EXPECT_EQ(CommentCount(), 5);
+        // The choice as stored now; what the user typed stays.
+        EXPECT_EQ(Items(ComboOf(d, CCmtAddDlg::kIdTask)), QStringList({"Design", "Build"}));
+        EXPECT_EQ(d.Control<CRichTextCtrl>(CCmtAddDlg::kIdComment)->toPlainText(),
+                  QStringLiteral("Review the ramp"));
+        Pick(d, CCmtAddDlg::kIdTask, QStringLiteral("Build"));
+        d.OnCommand(IDOK);
+        return d.EndCode();
+    });
+    EXPECT_EQ(Stored(6, QStringLiteral("ObjectID")), QString::number(kBuild));
+    EXPECT_EQ(Stored(6, QStringLiteral("ProjectComment")), QStringLiteral("Review the ramp"));
+    other.ReleaseConnection(true, true);
+}
+
 TEST_P(CmtAddDlgTest, ACompanyGoneMeanwhileIsRefusedAndAnotherPicked)
 {
     Open();

@@ -5,6 +5,7 @@
 #include "tests/review/ImportFixture.h"
 #include "tests/review/OverviewFixture.h"
 #include "tests/review/SearchFixture.h"
+#include "tests/support/SeedRows.h"
 #include "timesheet/ScheduleTimeDlg.h"
 #include "ui/ResourceIds.h"
 #include "ui/RichTextCtrl.h"
@@ -21,8 +22,8 @@ protected:
         KelvaneDbTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        Exec(QStringLiteral("INSERT INTO tblFinEmployee (EmpID, EmpFullName, NTUserName, DeptID, "
-                            "IsCurrent, HourRateFactor) VALUES (1, 'Ann Lee', 'ann', 1, 1, 1)"));
+        SeedAnnsProjects(
+            [this](const QString& sql, const QVariantList& values) { Exec(sql, values); });
         m_db.Connection()->UseConnectionString(m_connectionString);
         ASSERT_TRUE(m_db.OpenConnection());
         m_db.StartupInfo().BookingInterval = 15;

@@ -126,7 +126,6 @@ inline Told Classify(const QString& text)
     if (text.contains(QLatin1String("had been deleted by someone else")))
         return AddedAgain;
     if (text.contains(QLatin1String("does not exist anymore")) ||
-        text == QLatin1String("Unable to Delete Entry") ||
         text.endsWith(QLatin1String("It no longer exists.")))
         return Gone;
     return text == QLatin1String("Updated OK") ? UpdatedOk : Unexpected;

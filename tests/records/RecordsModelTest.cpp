@@ -25,6 +25,7 @@
 #include "tests/support/RandomRuns.h"
 #include "tests/support/ScriptedModals.h"
 #include "tests/support/SeedRows.h"
+#include "tests/support/Waiting.h"
 #include "ui/MyTreeCtrl.h"
 #include "ui/ResourceIds.h"
 #include "ui/RichTextCtrl.h"
@@ -35,6 +36,7 @@
 #include <QListWidget>
 
 #include <memory>
+#include <optional>
 #include <random>
 
 using namespace RecordsModel;
@@ -117,6 +119,9 @@ protected:
     // Three rows of each kind, written afresh, and the windows opened on them.
     void Reset()
     {
+        // A dialog while the windows are set up is answered, and fails the
+        // first step.
+        m_modals.emplace();
         CloseWindows();
         for (const char* table : {"tblProjectComment", "tblChgReqAction", "tblChgReqTeam",
                                   "tblChgReq", "tblProjectTask", "tblAddrBusinessType"})
@@ -198,6 +203,8 @@ protected:
                  {m_ids[Request][h], QStringLiteral("a%1").arg(h), QVariant::fromValue(Day(2))});
         OpenWindows();
         m_listed = m_model;
+        CRecordingMessages::Current().Clear();
+        m_judged = {};
     }
     void OpenWindows()
     {
@@ -430,19 +437,25 @@ protected:
                 Write(*s.inside);
         };
     }
+    // Selects the list's row of a key; a key the list does not show is
+    // noted, for the step to fail: the user acts only on rows it shows.
     template <typename Window>
-    static void SelectKey(Window* window, int count, const std::function<int(int)>& keyAt, int key)
+    void SelectKey(Window* window, int count, const std::function<int(int)>& keyAt, int key)
     {
-        for (int r = 0; r < count; ++r)
-            if (keyAt(r) == key)
+        for (int r = 0; r < count; ++r) {
+            if (keyAt(r) == key) {
                 SelectListRow(window->List(), r);
+                return;
+            }
+        }
+        m_unlisted << QString::number(key);
     }
 
     // A dialog's edit of the row, from its window. True when the window
     // read its list again after it.
     bool EditInWindow(const Step& s)
     {
-        CScriptedModals modals;
+        CScriptedModals& modals = *m_modals;
         const int id = m_ids[s.kind][s.handle];
         const auto inside = Inside(s);
         switch (s.kind) {
@@ -631,13 +644,21 @@ protected:
         const bool stored = m_model[s.kind].count(s.handle) > 0;
         if ((s.what == Step::Other || s.kind == Task) ? !stored : !listed)
             return false;
+        // What came after the step before was judged is that step's fault.
+        why = Late();
+        if (!why.isEmpty())
+            return true;
         CRecordingMessages& messages = CRecordingMessages::Current();
         messages.Clear();
+        m_modals.reset();
+        m_modals.emplace();
+        m_unlisted.clear();
         QList<Told> expected;
+        QStringList dialogs;
         if (s.what == Step::Other) {
             Write(s);
         } else if (s.what == Step::Edit || s.kind == Task) {
-            Expect(s, expected);
+            Expect(s, expected, dialogs);
         } else {
             const Row shown = m_listed[s.kind][s.handle];
             FromList(s);
@@ -653,19 +674,53 @@ protected:
                 m_model[s.kind].erase(s.handle);
             m_listed[s.kind] = m_model[s.kind];
         }
+        // What the step posted runs before it is judged.
+        Waiting::Settle();
         QList<Told> told;
         for (const QString& text : messages.Texts())
             told << Classify(text);
-        if (told != expected)
+        if (!m_unlisted.isEmpty())
+            why =
+                QStringLiteral("the list does not show %1").arg(m_unlisted.join(QLatin1Char(' ')));
+        else if (m_modals->seen != dialogs)
+            why = QStringLiteral("dialogs [%1], expected [%2]")
+                      .arg(m_modals->seen.join(QLatin1Char(' ')), dialogs.join(QLatin1Char(' ')));
+        else if (told != expected)
             why = QStringLiteral("told %1 (%2), expected %3")
                       .arg(ToldText(told), messages.Texts().join(QStringLiteral(" | ")),
                            ToldText(expected));
         else if (const QString differ = Diff(m_model, Read()); !differ.isEmpty())
             why = QStringLiteral("the rows differ: ") + differ;
+        m_judged = {int(m_modals->seen.size()), int(messages.Count())};
         return true;
     }
+    // A dialog or a message that came after the step before was judged
+    // (the scripted dialogs cancel it; the walk does not pass it by).
+    QString Late() const
+    {
+        const QStringList late = m_modals ? m_modals->seen.mid(m_judged.dialogs) : QStringList();
+        const QStringList texts = CRecordingMessages::Current().Texts().mid(m_judged.messages);
+        if (late.isEmpty() && texts.isEmpty())
+            return QString();
+        return QStringLiteral("after the step before was judged: dialogs [%1], told [%2]")
+            .arg(late.join(QLatin1Char(' ')), texts.join(QStringLiteral(" | ")));
+    }
+    // The dialogs a dialog's edit opens: the kind's own (a person's again
+    // after a refusal), and a request's team dialog when the team changes.
+    static QStringList Dialogs(const Step& s, bool refused, bool found)
+    {
+        static const char* const names[] = {"CCmtViewDlg", "CContactDetailsDlg", "CCompanyEditDlg",
+                                            "CViewChgRqst", "CProjectTasksDlg"};
+        QStringList dialogs = {QLatin1String(names[s.kind])};
+        if (s.kind == Person && refused)
+            dialogs << dialogs.first();
+        if (s.kind == Request && found && s.field == QLatin1String("team"))
+            dialogs << QStringLiteral("CChgRstTeamDlg");
+        return dialogs;
+    }
+
     // A dialog's edit (or a task's delete) and what it must leave behind.
-    void Expect(const Step& s, QList<Told>& expected)
+    void Expect(const Step& s, QList<Told>& expected, QStringList& dialogs)
     {
         const bool goneAtOpen = !m_model[s.kind].count(s.handle);
         // The dialog shows the row as stored when it opens; a person gone
@@ -676,6 +731,7 @@ protected:
         const bool reread = EditInWindow(s);
         const bool gone = !m_model[s.kind].count(s.handle);
         const bool changed = !gone && !m_model[s.kind][s.handle].Same(read, Fields(s.kind));
+        dialogs = Dialogs(s, changed, !goneAtOpen);
         if (s.kind == Task && s.what == Step::Delete) {
             expected << Question;
             if (changed)
@@ -834,6 +890,14 @@ protected:
 
     int m_acme = -1;
     QStringList m_types;
+    // The step's dialogs, kept to the next step; what of them and of the
+    // messages was judged; the keys a list did not show.
+    std::optional<CScriptedModals> m_modals;
+    struct Judged {
+        int dialogs = 0;
+        int messages = 0;
+    } m_judged;
+    QStringList m_unlisted;
     std::unique_ptr<CDummyDlg> m_hub;
     std::unique_ptr<CContactDlg> m_contacts;
     CCommentDlg* m_comments = nullptr;

@@ -159,7 +159,10 @@ std::optional<CPgRelay::Cut> CPgRelay::Meets(const QByteArray& statement)
     std::lock_guard<std::mutex> lock(m_mutex);
     const QByteArray lower = statement.toLower();
     for (CRule& rule : m_rules) {
-        if (rule.left > 0 && lower.contains(rule.text)) {
+        // COMMIT is the statement itself, not a clause of another (ON COMMIT DROP).
+        const bool meets =
+            rule.text == "commit" ? lower.trimmed() == rule.text : lower.contains(rule.text);
+        if (rule.left > 0 && meets) {
             --rule.left;
             ++m_cuts;
             return rule.cut;

@@ -48,7 +48,7 @@ public:
         BeforeServer, // the link is cut as it is sent; the server never sees it
     };
     // The next `times` statements whose text contains `text` (any case) are
-    // cut so.
+    // cut so; "COMMIT" is the commit itself.
     void CutAt(const QString& text, Cut cut, int times = 1);
     // How many statements were cut so far.
     int Cuts() const { return m_cuts.load(); }

@@ -3,6 +3,7 @@
 #include "platform/MessageBox.h"
 #include "tests/support/PgRelay.h"
 #include "tests/support/ScriptedModals.h"
+#include "tests/support/SeedRows.h"
 #include "tests/support/TestDatabases.h"
 #include "tests/support/TestEnv.h"
 #include "timesheet/ClashViewDlg.h"
@@ -64,8 +65,9 @@ protected:
         KelvaneDbTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        Exec(QStringLiteral("INSERT INTO tblFinEmployee (EmpID, EmpFullName, NTUserName, DeptID, "
-                            "IsCurrent, HourRateFactor) VALUES (1, 'Ann Lee', 'ann', 1, 1, 1)"));
+        // The block's project, order and task are there: a copy names only a task that is.
+        SeedAnnsProjects(
+            [this](const QString& sql, const QVariantList& values) { Exec(sql, values); });
         m_db.Connection()->UseConnectionString(m_connectionString);
         ASSERT_TRUE(m_db.OpenConnection());
         m_db.StartupInfo().BookingInterval = 15;
@@ -521,6 +523,24 @@ TEST_P(ScheduleTimeDlgTest, AnImportErrorIsShownAndBooksNothing)
     // Thursday's copy went neither: the whole schedule is one step.
     EXPECT_TRUE(Booked().isEmpty());
     EXPECT_TRUE(Staged().isEmpty());
+}
+
+TEST_P(ScheduleTimeDlgTest, CopiesOfATaskDeletedAtAnotherDeskAreNotBooked)
+{
+    const int result = Run(Block(600, 660), [this](CScheduleTimeDlg& dlg) {
+        dlg.OnCommand(kBoxSat);
+        // The block's task goes while the dialog is open.
+        Exec(QStringLiteral("DELETE FROM tblProjectTask WHERE TaskID = 1"));
+        dlg.OnCommand(IDOK);
+        EXPECT_EQ(Messages(), QStringList({"Unable to Schedule \n- no time has been booked\nThe "
+                                           "task was deleted at another desk; nothing was "
+                                           "scheduled."}));
+        EXPECT_EQ(dlg.EndCode(), 0);
+        EXPECT_EQ(dlg.BookedCount(), 0);
+        dlg.OnCommand(IDCANCEL);
+    });
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_TRUE(Booked().isEmpty());
 }
 
 } // namespace

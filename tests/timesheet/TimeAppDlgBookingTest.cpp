@@ -206,15 +206,18 @@ TEST_P(TimeSheetWindowBookingTest, ABlockNotStoredLeavesTheLineAtTheClocksTick)
     auto* clock = m_window->findChild<QTimer*>(QStringLiteral("clockTimer"));
     ASSERT_NE(clock, nullptr);
     m_app.Facade()->Connection()->SetWaitLimits({300, 3000});
+    // The block is booked as drawn, with its project's task and order (Save
+    // Times, refused, would come back with what was chosen).
+    CProfileStore().setValue(QStringLiteral("Admin/AutoShowSave"), 0);
+    m_window->Controller().ReloadOptions();
     CScriptedModals modals;
-    modals.Then(Ok);
     {
         // The database is lost while the block is saved.
         CDatabaseOutage outage(CDatabaseOutage::Kind::Lost, m_connectionString,
                                *m_app.Facade()->Connection(), m_conn);
         ASSERT_TRUE(outage.Began());
         Draw(nine, ten);
-        ASSERT_EQ(modals.seen.size(), 1);
+        ASSERT_TRUE(modals.seen.isEmpty());
         EXPECT_EQ(HoursOnTheLine().toStdString(), "Hours Worked 1.00");
         // Told once, saying what was not done.
         ASSERT_EQ(CRecordingMessages::Current().Count(), 1)
@@ -544,8 +547,8 @@ TEST_P(TimeSheetWindowBookingTest, AWriteWhoseAnswerIsLostIsToldAsStoredAndKeeps
     ASSERT_GE(ten.y(), 0);
     ASSERT_GT(one.y(), noon.y());
 
-    // Drawn 10:00-11:00, OK: the server stores the row; its answer is lost.
-    relay.CutAt(QStringLiteral("sp_TimeSheetInsert"), CPgRelay::Cut::AfterAnswer);
+    // Drawn 10:00-11:00, OK: the server commits the row; its answer is lost.
+    relay.CutAt(QStringLiteral("COMMIT"), CPgRelay::Cut::AfterAnswer);
     modals.Then(Typed(QStringLiteral("first")));
     Draw(ten, eleven);
     ASSERT_EQ(relay.Cuts(), 1);

@@ -1,11 +1,16 @@
 #include "tests/timesheet/ControllerFixture.h"
 
+#include "app/PickListDlg.h"
 #include "data/UndoHistory.h"
+#include "platform/ProfileStore.h"
 #include "tests/support/ScriptedModals.h"
 #include "tests/timesheet/DatabaseOutage.h"
 #include "ui/ResourceIds.h"
 
+#include <QLabel>
+#include <QListWidget>
 #include <QMap>
+#include <QTextEdit>
 
 #include <memory>
 
@@ -163,14 +168,62 @@ protected:
         NextAction();
         Draw(5, 960, 1020);
         m_ctl->OnCopyData(5, 960, 1020, kBridge);
-        EXPECT_EQ(modals.seen.size(), 1);
-        EXPECT_FALSE(Line().isEmpty());
+        // Save Times came back after the refusal; cancelled, its block went.
+        EXPECT_EQ(modals.seen.size(), 2);
+        ExpectToldOnce(QStringLiteral("The block was not stored."));
+        EXPECT_FALSE(Line().join(' ').contains(QStringLiteral("960-1020")));
         Heal();
         EXPECT_EQ(Stored(), before);
 
         Store(3, 720, 780);
         EXPECT_EQ(Stored(), QStringList({QStringLiteral("1 480-540"), QStringLiteral("3 720-780"),
                                          QStringLiteral("4 840-900")}));
+        EXPECT_EQ(Line(), Stored());
+    }
+
+    // Save Times of a drawn block answered OK while the database fails:
+    // told once, the dialog comes back with what the user chose and typed,
+    // and its OK once the database answers stores just that.
+    void SaveTimesThrough(Outage kind)
+    {
+        CProfileStore().setValue(QStringLiteral("Admin/AutoShowSave"), 1);
+        m_ctl->ReloadOptions();
+        CScriptedModals modals;
+        QString shownComment;
+        QString shownTask;
+        // The dialog as it comes back: what it shows; the database answers
+        // again, and the user's OK is a step of its own.
+        const auto again = [&](CDialogBase& dialog) {
+            shownComment = dialog.Control<QTextEdit>(1116)->toPlainText();
+            shownTask = dialog.Control<QLabel>(1026)->text();
+            Heal();
+            NextAction();
+            dialog.OnCommand(IDOK);
+            return int(IDOK);
+        };
+        modals.Then([&](CDialogBase& dialog) {
+            modals.Then([](CDialogBase& pick) {
+                auto* list = pick.Control<QListWidget>(1028);
+                for (int i = 0; list && i < list->count(); ++i)
+                    if (CPickListDlg::CutAtTab(list->item(i)->text()) == QLatin1String("Build"))
+                        list->setCurrentRow(i);
+                pick.OnCommand(IDOK);
+                return int(IDOK);
+            });
+            dialog.OnCommand(1024);
+            modals.Then(again);
+            dialog.Control<QTextEdit>(1116)->setPlainText(QStringLiteral("typed meanwhile"));
+            // The database fails while the dialog is open.
+            Break(kind);
+            dialog.OnCommand(IDOK);
+            return int(IDOK);
+        });
+        Store(2, 600, 660);
+        ExpectToldOnce(QStringLiteral("The block was not stored."));
+        EXPECT_EQ(modals.seen, QStringList({"CSaveTimesDlg", "CPickListDlg", "CSaveTimesDlg"}));
+        EXPECT_EQ(shownComment, QStringLiteral("typed meanwhile"));
+        EXPECT_EQ(shownTask, QStringLiteral("Build"));
+        EXPECT_EQ(Rows(), QStringList({"2 600-660 t2 o1 w1 p1 'typed meanwhile'"}));
         EXPECT_EQ(Line(), Stored());
     }
 
@@ -197,6 +250,16 @@ TEST_P(TimeSheetFaultsTest, BlocksNotStoredUnderALockGiveWayToTheStoredOnes)
 TEST_P(TimeSheetFaultsTest, BlocksNotStoredWhileTheDatabaseIsLostGiveWayToTheStoredOnes)
 {
     SaveThrough(Outage::Lost);
+}
+
+TEST_P(TimeSheetFaultsTest, SaveTimesRefusedUnderALockComesBackWithWhatTheUserTyped)
+{
+    SaveTimesThrough(Outage::Locked);
+}
+
+TEST_P(TimeSheetFaultsTest, SaveTimesRefusedWhileTheDatabaseIsLostComesBackWithWhatTheUserTyped)
+{
+    SaveTimesThrough(Outage::Lost);
 }
 
 TEST_P(TimeSheetFaultsTest, ARowAnotherDeskStoredUnderABlocksNumberIsNotTheBlocks)

@@ -230,15 +230,16 @@ struct Sheet {
 
     // Undo or Redo at a desk, on the day as stored: the newest step of its
     // list is applied when the row is as the step left it and its place is
-    // free, and moves to the other list; otherwise it is refused and nothing
-    // changes. True when applied (or when there was nothing to do).
-    bool Replay(int d, bool backwards)
+    // free, and moves to the other list; otherwise it is refused, for the
+    // first of those reasons, and nothing changes. Written when applied (or
+    // when there was nothing to do).
+    Outcome Replay(int d, bool backwards)
     {
         Desk& desk = desks[d];
         std::vector<Step>& from = backwards ? desk.undo : desk.redo;
         std::vector<Step>& to = backwards ? desk.redo : desk.undo;
         if (from.empty())
-            return true;
+            return Outcome::Written;
         Refresh(d);
         Step step = from.back();
         const bool stored = IsStored(step.block);
@@ -248,18 +249,20 @@ struct Sheet {
         if (step.kind == Step::Update) {
             const Value& was = backwards ? step.after : step.before;
             const Value& then = backwards ? step.before : step.after;
-            if (!stored || now != was || !Free(then, step.block))
-                return false;
+            if (!stored || now != was)
+                return Outcome::Changed;
+            if (!Free(then, step.block))
+                return Outcome::Overlap;
             blocks[step.block].value = then;
         } else if (removes) {
             const Value& was = step.kind == Step::Insert ? step.after : step.before;
             if (!stored || now != was)
-                return false;
+                return Outcome::Changed;
             blocks[step.block].key = -1;
         } else {
             const Value& then = step.kind == Step::Insert ? step.after : step.before;
             if (stored || !Free(then))
-                return false;
+                return Outcome::Overlap;
             // A new row: this desk's steps follow it, another desk's keep
             // naming the row that went.
             blocks.push_back({-2, then, -1});
@@ -273,7 +276,7 @@ struct Sheet {
         from.pop_back();
         to.push_back(step);
         Refresh(d);
-        return true;
+        return Outcome::Written;
     }
 };
 

@@ -1,5 +1,6 @@
 #include "tests/timesheet/TimeSheetModel.h"
 #include "tests/support/RandomRuns.h"
+#include "tests/timesheet/TimeSheetJudges.h"
 #include "tests/timesheet/TimeSheetWindowFixture.h"
 
 #include "autotimer/AutoTimerWindows.h"
@@ -15,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <tuple>
 
 // Long random runs of users' editing through real windows and time lines,
 // each step checked against a small model of what must be stored: one
@@ -23,6 +25,7 @@
 // failing run is cut down to the few steps that still fail.
 
 using SheetModel::Value;
+using namespace SheetJudges;
 
 namespace {
 
@@ -193,10 +196,6 @@ public:
     QString LoginName() const override { return QStringLiteral("max"); }
     void ChooseUser() override {}
 };
-
-// What a step's refusal is told as: nothing, a message, or either (a move
-// by key refused both for a change at the other desk and an overlap).
-enum class Told { No, Yes, Either };
 
 class TimeSheetModelTest : public TimeSheetWindowTest {
 protected:
@@ -477,19 +476,20 @@ protected:
         const Value* held = block >= 0 ? &m.desks[d].view.at(block) : nullptr;
         bool dialogExpected = false;
         Told told = Told::No;
-        const auto outcome = [&told](SheetModel::Outcome o) {
-            if (o != SheetModel::Outcome::Written)
-                told = Told::Yes;
-        };
+        const auto outcome = [&told](SheetModel::Outcome o) { told = ToldOf(o); };
+        // What came after the step before was judged is that step's fault.
+        why = Late();
+        if (!why.isEmpty())
+            return true;
         if (act.kind >= Action::TimerGo)
             return RunTimer(act, why);
         // The time sheet of a desk whose auto timer runs takes no editing.
         if (d == 0 && m_timer.running)
             return false;
-        // A dialog left over from a step before is cancelled, not waited in.
         m_modals.reset();
         CScriptedModals& modals = m_modals.emplace();
         CRecordingMessages::Current().Clear();
+        m_judged = {};
         Activate(d);
         KeepGeometry(d);
         if (qEnvironmentVariableIsSet("KELVANE_MODEL_TRACE"))
@@ -563,7 +563,9 @@ protected:
             else
                 m.Refresh(d);
             if (!shown)
-                told = free ? Told::Yes : Told::Either;
+                told = free ? Told::Changed : Told::ChangedOrConstrained;
+            else if (!free)
+                told = Told::Constrained;
             break;
         }
         case Action::Edit: {
@@ -587,7 +589,7 @@ protected:
             }
             if (!stored) {
                 m.Refresh(d);
-                told = Told::Yes;
+                told = Told::Changed;
                 break;
             }
             if (!m.AsShown(d, block))
@@ -638,8 +640,7 @@ protected:
         case Action::Undo:
         case Action::Redo:
             ui.window->OnCommand(act.kind == Action::Undo ? ID_UNDO : ID_REDO);
-            if (!m.Replay(d, act.kind == Action::Undo))
-                told = Told::Yes;
+            outcome(m.Replay(d, act.kind == Action::Undo));
             break;
         case Action::Day:
             if (day + act.b < 0 || day + act.b > 2)
@@ -671,31 +672,29 @@ protected:
             return false; // RunTimer's
         }
 
-        // Some paths open Save Times from a posted event.
+        // Some paths open Save Times from a posted event; what else the step
+        // posted runs before anything is judged.
         if (dialogExpected)
             (void)Waiting::Until([&] { return !modals.seen.isEmpty(); }, kPatienceMs);
-        QStringList shown;
-        for (const QString& name : modals.seen)
-            if (name != QLatin1String("CPickListDlg"))
-                shown << name;
-        if (shown.size() != (dialogExpected ? 1 : 0)) {
-            why = QStringLiteral("dialogs shown: [%1], status '%2'")
-                      .arg(shown.join(QLatin1Char(' ')), ui.window->StatusText());
-            return true;
-        }
-        if (!Waiting::Until([&] { return (why = Differences(d)).isEmpty(); }, kPatienceMs))
-            return true;
-        why = Shown(d);
+        Waiting::Settle();
+        const QString status = ui.window->StatusText();
+        why = JudgeDialogs(modals, dialogExpected, status);
         if (!why.isEmpty())
             return true;
-        // A step refused is told; nothing else needs a box but the question
-        // before a delete.
+        const int dialogsJudged = int(modals.seen.size());
+        if (!Waiting::Until([&] { return (why = Differences()).isEmpty(); }, kPatienceMs))
+            return true;
+        for (int desk = 0; desk < int(m_ui.size()) && why.isEmpty(); ++desk)
+            why = LineDiffers(desk);
+        if (!why.isEmpty())
+            return true;
+        // A step refused is told for its reason; nothing else needs a box but
+        // the question before a delete.
         QStringList texts = CRecordingMessages::Current().Texts();
         if (act.kind == Action::Delete && !texts.isEmpty() && texts.first().endsWith('?'))
             texts.removeFirst();
-        if (told != Told::Either && (told == Told::Yes) != !texts.isEmpty())
-            why = told == Told::Yes ? QStringLiteral("a refused step is not told")
-                                    : QStringLiteral("told: ") + texts.join(QLatin1Char('|'));
+        why = JudgeTold(told, texts, status);
+        m_judged = {dialogsJudged, int(CRecordingMessages::Current().Count())};
         return true;
     }
 
@@ -789,6 +788,7 @@ protected:
         m_modals.reset();
         m_modals.emplace();
         CRecordingMessages::Current().Clear();
+        m_judged = {};
         Activate(0);
         KeepGeometry(0);
         QStringList told;
@@ -862,9 +862,16 @@ protected:
         // but for a Go that booked nothing.
         if (act.kind != Action::TimerGo || t.running)
             m.Refresh(0);
-        if (!Waiting::Until([&] { return (why = Differences(0)).isEmpty(); }, kPatienceMs))
+        // What the timer posted runs before anything is judged; it opens no
+        // dialog.
+        Waiting::Settle();
+        why = JudgeDialogs(*m_modals, false, m_ui[0].window->StatusText());
+        if (!why.isEmpty())
             return true;
-        why = Shown(0);
+        if (!Waiting::Until([&] { return (why = Differences()).isEmpty(); }, kPatienceMs))
+            return true;
+        for (int desk = 0; desk < int(m_ui.size()) && why.isEmpty(); ++desk)
+            why = LineDiffers(desk);
         if (!why.isEmpty())
             return true;
         if (CRecordingMessages::Current().Texts() != told)
@@ -873,6 +880,7 @@ protected:
                                   told.join(QLatin1Char('|'))),
                    true;
         why = TimerSays();
+        m_judged = {int(m_modals->seen.size()), int(CRecordingMessages::Current().Count())};
         return true;
     }
     // The timer's window against the model: timing with the block booked,
@@ -926,14 +934,30 @@ protected:
                    Below(3) != 0);
     }
 
+    // --- The judges ------------------------------------------------------------------
+
+    // A dialog or a message that came after the step before was judged
+    // (the scripted dialogs cancel it; the walk does not pass it by).
+    QString Late() const
+    {
+        QStringList late;
+        if (m_modals)
+            late << m_modals->seen.mid(m_judged.dialogs);
+        const QStringList texts = CRecordingMessages::Current().Texts().mid(m_judged.messages);
+        if (late.isEmpty() && texts.isEmpty())
+            return QString();
+        return QStringLiteral("after the step before was judged: dialogs [%1], told [%2]")
+            .arg(late.join(QLatin1Char(' ')), texts.join(QLatin1Char('|')));
+    }
+
     // --- What the program holds ---------------------------------------------------
 
     // The rows, lists and lines against the model; empty when they agree.
-    QString Differences(int acting)
+    QString Differences()
     {
-        const CQueryResult rows =
-            Query(QStringLiteral("SELECT TimesheetID, WorkDate, StartTime, StopTime, ProjID, "
-                                 "TaskID, OrderID, WorkTypeID, Comment, TimeID FROM tblTimeSheet"));
+        const CQueryResult rows = Query(
+            QStringLiteral("SELECT TimesheetID, WorkDate, StartTime, StopTime, ProjID, TaskID, "
+                           "OrderID, WorkTypeID, Comment, TimeID, EmpID FROM tblTimeSheet"));
         const auto date = [&](int r, int c) {
             const QVariant v = rows.Value(r, c);
             return v.userType() == qMetaTypeId<CDateTime>() ? v.value<CDateTime>()
@@ -967,7 +991,7 @@ protected:
                 }
             }
         }
-        QStringList out;
+        QStringList out = SharedNumbers(rows, stored);
         std::map<int, Value> expected;
         for (int b : m_model.Stored())
             expected[m_model.blocks[b].key] = m_model.blocks[b].value;
@@ -992,16 +1016,39 @@ protected:
                            .arg(desk.redo.size());
             if (m_ui[d].window->Controller().ShownDay() != m_day.addDays(desk.day))
                 out << QStringLiteral("desk %1 shows another day").arg(d);
+            // The line counts the blocks the desk shows, and no others.
+            const QString hours =
+                QStringLiteral("Hours Worked %1").arg(m_model.Hours4(d) / 4.0, 0, 'f', 2);
+            if (HoursOnTheLine(m_ui[d].window) != hours)
+                out << QStringLiteral("desk %1's line counts '%2', expected '%3'")
+                           .arg(d)
+                           .arg(m_ui[d].window->StatusText(), hours);
         }
-        const QString hours =
-            QStringLiteral("Hours Worked %1").arg(m_model.Hours4(acting) / 4.0, 0, 'f', 2);
-        if (HoursOnTheLine(m_ui[acting].window) != hours)
-            out << QStringLiteral("the line counts '%1', expected '%2'")
-                       .arg(m_ui[acting].window->StatusText(), hours);
         return out.join(QStringLiteral("; "));
     }
-    // Each block of a desk's line, pointed at, tells its times and project.
-    QString Shown(int d)
+    // No two rows of one employee's day with one TimeID.
+    QStringList SharedNumbers(const CQueryResult& rows, const std::map<int, Value>& stored)
+    {
+        std::map<std::tuple<int, int, int>, int> seen;
+        QStringList out;
+        for (int r = 0; r < rows.rows; ++r) {
+            const int key = rows.Value(r, 0).toInt();
+            const auto number = std::make_tuple(rows.Value(r, 10).toInt(), stored.at(key).day,
+                                                rows.Value(r, 9).toInt());
+            if (const auto it = seen.find(number); it != seen.end())
+                out << QStringLiteral("rows %1 and %2 of one day share TimeID %3")
+                           .arg(it->second)
+                           .arg(key)
+                           .arg(std::get<2>(number));
+            seen.emplace(number, key);
+        }
+        return out;
+    }
+    // A desk's whole line against the rows the desk shows (as it last read
+    // or wrote them): each block, pointed at, tells its times and project,
+    // and the window shows the block's row, its task, order, work type and
+    // comment. (The hours the line counts rule out other blocks.)
+    QString LineDiffers(int d)
     {
         KeepGeometry(d);
         for (const auto& [b, v] : m_model.desks[d].view) {
@@ -1010,8 +1057,28 @@ protected:
                 QStringLiteral("Active %1 to %2 %3")
                     .arg(Clock(v.start), Clock(v.stop), QLatin1String(kProjectNames[v.proj]));
             if (m_ui[d].window->StatusText() != told)
-                return QStringLiteral("the line tells '%1' at %2, expected '%3'")
+                return QStringLiteral("desk %1's line tells '%2' at %3, expected '%4'")
+                    .arg(d)
                     .arg(m_ui[d].window->StatusText(), Clock(v.start), told);
+            // The window hears of the block pointed at in a posted event.
+            const CEntryContext& e = m_ui[d].window->Controller().Entry();
+            QString row;
+            const QString expected =
+                QStringLiteral("%1-%2 %3 %4 %5 '%6'")
+                    .arg(Clock(v.start), Clock(v.stop), QLatin1String(kTaskNames[v.task]),
+                         OrderCode(v.order), QLatin1String(kWorkTypeNames[v.work]), v.comment);
+            const bool same = Waiting::Until(
+                [&] {
+                    row = QStringLiteral("%1-%2 %3 %4 %5 '%6'")
+                              .arg(Clock(e.start), Clock(e.stop), e.taskName, e.orderName,
+                                   e.workTypeName, e.comment);
+                    return row == expected;
+                },
+                kPatienceMs);
+            if (!same)
+                return QStringLiteral("desk %1 shows the block at %2 as %3, expected %4")
+                    .arg(d)
+                    .arg(Clock(v.start), row, expected);
         }
         return QString();
     }
@@ -1020,6 +1087,8 @@ protected:
     {
         QTest::mouseMove(m_ui[d].line, QPoint(1, 1));
         QTest::mouseMove(m_ui[d].line, Middle(d, v));
+        // What the line posted of the block pointed at.
+        QCoreApplication::processEvents();
     }
 
     // --- Runs --------------------------------------------------------------------
@@ -1035,6 +1104,9 @@ protected:
     void Reset()
     {
         StopTimer();
+        // A dialog while the windows are set back is answered, and fails
+        // the first step.
+        m_modals.emplace();
         Exec(QStringLiteral("DELETE FROM tblTimeSheet"));
         m_model = {};
         m_model.desks.resize(m_ui.size());
@@ -1049,6 +1121,8 @@ protected:
             Activate(d);
             KeepGeometry(d);
         }
+        CRecordingMessages::Current().Clear();
+        m_judged = {};
     }
     // Replays steps from an empty sheet: the first failure, or empty. The
     // steps that ran are kept in `ran` (a step the model cannot take is left).
@@ -1187,7 +1261,13 @@ protected:
     }
 
     std::unique_ptr<CTestClock> m_clock;
+    // The last step's dialogs, kept to the next step; what of them and of
+    // the messages was judged.
     std::optional<CScriptedModals> m_modals;
+    struct Judged {
+        int dialogs = 0;
+        int messages = 0;
+    } m_judged;
     std::vector<DeskUi> m_ui;
     std::unique_ptr<CDBClass> m_db2;
     CManagerHost m_manager;

@@ -2,11 +2,13 @@
 
 #include "app/PickListDlg.h"
 #include "data/UndoHistory.h"
+#include "platform/ProfileStore.h"
 #include "platform/UserAction.h"
 #include "tests/support/ScriptedModals.h"
 #include "timesheet/SaveTimesDlg.h"
 #include "ui/ResourceIds.h"
 
+#include <QLabel>
 #include <QListWidget>
 #include <QMap>
 #include <QTextEdit>
@@ -16,6 +18,8 @@
 // stored since, and a new block is stored whatever number it was drawn with.
 
 namespace {
+
+constexpr int kIsMenuActive = 48;
 
 // A second time-sheet window on the same database.
 struct CDesk {
@@ -40,6 +44,10 @@ protected:
         m_b.control.AttachDispatch(ComPtr<IDispatch>::Adopt(m_b.fake));
         m_b.ctl = std::make_unique<CTimeSheetController>(m_b.control, m_b.db, m_b.ui);
         m_b.ctl->SetEmployee(kAnn);
+        // No line's menu is open: a desk catches up with the database when
+        // it is idle, as the window does.
+        for (CRecordingControl* line : {m_fake, m_b.fake})
+            line->answers.insert(kIsMenuActive, Variant(false));
         for (CTimeSheetController* ctl : {m_ctl.get(), m_b.ctl.get()}) {
             ctl->Start(m_day);
             ctl->OnReady();
@@ -117,6 +125,41 @@ protected:
             return int(IDOK);
         };
     }
+    // A task of Bridge's besides Design and Build, as both desks read it.
+    void AddTask(int taskId, const QString& name)
+    {
+        Exec(QStringLiteral("INSERT INTO tblProjectTask (TaskID, Task, ProjID, State, "
+                            "DefaultWorkTypeID) VALUES (?, ?, 1, 2, 1)"),
+             {taskId, name});
+        // Both desks read the projects' tasks again.
+        UserAction::Next();
+        A().RefreshProjects();
+        B().RefreshProjects();
+    }
+    // The other desk deletes a task as the project tasks dialog does.
+    void DeleteTaskAtB(int taskId)
+    {
+        CRowImage task;
+        QString reason;
+        ASSERT_TRUE(m_b.db.ReadRowImage(TaskLike(taskId), task, false, &reason))
+            << reason.toStdString();
+        int timeSheets = -1;
+        int comments = -1;
+        ASSERT_EQ(m_b.db.DeleteProjectTask(task, timeSheets, comments, reason),
+                  TaskDeleteResult::Ok)
+            << reason.toStdString();
+    }
+    // The one message of the last step: the task went at the other desk.
+    void ExpectToldTaskGone(const QString& notDone, const QString& task)
+    {
+        const QString why =
+            QStringLiteral("The task %1 was deleted at another desk. Nothing was written.")
+                .arg(task);
+        EXPECT_EQ(Messages(),
+                  QStringList({notDone.isEmpty() ? why : notDone + QLatin1Char(' ') + why}));
+        CRecordingMessages::Current().Clear();
+    }
+
     // A date-time cell as text, whichever way the back end gives it.
     static QString Cell(const QVariant& v)
     {
@@ -245,10 +288,98 @@ TEST_P(TimeSheetTwoDesksTest, ANewBlockIsStoredUnderAFreeNumberAndRefusedOnlyFor
     EXPECT_TRUE(Messages().first().contains(QStringLiteral("overlap")))
         << Messages().first().toStdString();
     EXPECT_EQ(Line(B()), Stored());
-    // Nothing speaks of the refused block any more.
-    EXPECT_NE(B().Entry().start, 1065);
+    // Nothing speaks of the refused block any more: the info area shows no
+    // block in hand, and the status line not its times.
+    const CEntryContext& shown = m_b.ui.shown;
+    EXPECT_EQ(QStringList({shown.startText, shown.stopText, shown.lengthText, shown.projName}),
+              QStringList({"00:00", "00:00", "", ""}));
     EXPECT_FALSE(m_b.ui.statuses.last().contains(QStringLiteral("17:45")))
         << m_b.ui.statuses.join('|').toStdString();
+}
+
+TEST_P(TimeSheetTwoDesksTest, ABlockDrawnOrMadeAgainNamesOnlyATaskThatIsStillThere)
+{
+    // Spare, the last active task, is Bridge's default: A books a block on
+    // it and removes it again, and keeps Spare as the default it read.
+    AddTask(4, QStringLiteral("Spare"));
+    Store(A(), 1, 480, 540);
+    EXPECT_EQ(Rows(), QStringList({"1 480-540 t4 o1 w1 p1 ''"}));
+    Remove(A(), 1);
+    ASSERT_TRUE(Rows().isEmpty());
+    DeleteTaskAtB(4);
+    // A block drawn is not booked on the task B deleted; the line shows the
+    // day as stored, and the next block takes the default as it is now.
+    Store(A(), 2, 600, 660);
+    ExpectToldTaskGone(QStringLiteral("The block was not stored."), QStringLiteral("Spare"));
+    EXPECT_TRUE(Rows().isEmpty());
+    EXPECT_EQ(Line(A()), Stored());
+    Store(A(), 3, 600, 660);
+    ExpectNothingTold();
+    EXPECT_EQ(Rows(), QStringList({"3 600-660 t2 o1 w1 p1 ''"}));
+    // Undoing the removal would book Spare again: refused, and the step stays.
+    UserAction::Next();
+    A().OnUndo();
+    ASSERT_TRUE(Rows().isEmpty());
+    UserAction::Next();
+    A().OnUndo();
+    // (The task's name went with it when the lists were read again.)
+    ExpectToldTaskGone(QStringLiteral("Undo was not done."), QStringLiteral("of this booking"));
+    EXPECT_TRUE(Rows().isEmpty());
+    EXPECT_EQ(Line(A()), Stored());
+    EXPECT_EQ(m_db.UndoHistory().UndoCount(), 2);
+}
+
+TEST_P(TimeSheetTwoDesksTest, SaveTimesOffersTheTasksAsStoredWhenTheChosenOneWasDeleted)
+{
+    CProfileStore().setValue(QStringLiteral("Admin/AutoShowSave"), 1);
+    A().ReloadOptions();
+    AddTask(4, QStringLiteral("Extra"));
+    AddTask(5, QStringLiteral("Spare"));
+    AddTask(6, QStringLiteral("Late"));
+    CScriptedModals modals;
+    // Save Times as it opens (task and comment shown), answered with a task
+    // picked, a comment typed and a task deleted at B, then OK. The answers
+    // to the dialog's next openings wait behind the pick list's.
+    QStringList shown;
+    QList<CScriptedModals::Step> later;
+    const auto answer = [&](const QString& task, const QString& comment, int deleted) {
+        return [&, task, comment, deleted](CDialogBase& dialog) {
+            shown << dialog.Control<QLabel>(1026)->text() + QLatin1Char(' ') +
+                         dialog.Control<QTextEdit>(1116)->toPlainText();
+            if (!task.isEmpty()) {
+                modals.Then(Pick(task));
+                dialog.OnCommand(1024);
+            }
+            if (!later.isEmpty())
+                modals.Then(later.takeFirst());
+            if (!comment.isEmpty())
+                dialog.Control<QTextEdit>(1116)->setPlainText(comment);
+            if (deleted > 0)
+                DeleteTaskAtB(deleted);
+            dialog.OnCommand(IDOK);
+            return int(IDOK);
+        };
+    };
+    // A new block: Extra is deleted while the dialog is open; the dialog
+    // comes back with the project's default task as stored now (Late, the
+    // last active one) and the comment typed.
+    modals.Then(answer(QStringLiteral("Extra"), QStringLiteral("kept"), 4));
+    later << answer(QString(), QString(), 0);
+    Store(A(), 1, 600, 660);
+    ExpectToldTaskGone(QStringLiteral("The block was not stored."), QStringLiteral("Extra"));
+    EXPECT_EQ(shown, QStringList({"Late ", "Late kept"}));
+    EXPECT_EQ(Rows(), QStringList({"1 600-660 t6 o1 w1 p1 'kept'"}));
+    EXPECT_EQ(Line(A()), Stored());
+    // The same for the row's own Save Times: nothing is written until a
+    // task that is there is chosen.
+    shown.clear();
+    modals.Then(answer(QStringLiteral("Spare"), QStringLiteral("changed"), 5));
+    later << answer(QStringLiteral("Build"), QString(), 0);
+    UserAction::Next();
+    A().OnWantsEdit(kBridge, 1);
+    ExpectToldTaskGone(QString(), QStringLiteral("Spare"));
+    EXPECT_EQ(shown, QStringList({"Late kept", "Late changed"}));
+    EXPECT_EQ(Rows(), QStringList({"1 600-660 t2 o1 w1 p1 'changed'"}));
 }
 
 TEST_P(TimeSheetTwoDesksTest, UndoAfterDeleteAllBringsRowsBackAsTheyWereStored)
