@@ -682,10 +682,7 @@ protected:
         if (!why.isEmpty())
             return true;
         const int dialogsJudged = int(modals.seen.size());
-        if (!Waiting::Until([&] { return (why = Differences()).isEmpty(); }, kPatienceMs))
-            return true;
-        for (int desk = 0; desk < int(m_ui.size()) && why.isEmpty(); ++desk)
-            why = LineDiffers(desk);
+        why = Agrees();
         if (!why.isEmpty())
             return true;
         // A step refused is told for its reason; nothing else needs a box but
@@ -868,10 +865,7 @@ protected:
         why = JudgeDialogs(*m_modals, false, m_ui[0].window->StatusText());
         if (!why.isEmpty())
             return true;
-        if (!Waiting::Until([&] { return (why = Differences()).isEmpty(); }, kPatienceMs))
-            return true;
-        for (int desk = 0; desk < int(m_ui.size()) && why.isEmpty(); ++desk)
-            why = LineDiffers(desk);
+        why = Agrees();
         if (!why.isEmpty())
             return true;
         if (CRecordingMessages::Current().Texts() != told)
@@ -951,6 +945,18 @@ protected:
     }
 
     // --- What the program holds ---------------------------------------------------
+
+    // The rows, the histories and every desk's whole line against the model,
+    // as soon as they agree, within the time a step's outcome may take.
+    QString Agrees()
+    {
+        QString why;
+        if (!Waiting::Until([&] { return (why = Differences()).isEmpty(); }, kPatienceMs))
+            return why;
+        for (int desk = 0; desk < int(m_ui.size()) && why.isEmpty(); ++desk)
+            why = LineDiffers(desk);
+        return why;
+    }
 
     // The rows, lists and lines against the model; empty when they agree.
     QString Differences()
