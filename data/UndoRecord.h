@@ -52,4 +52,7 @@ public:
     int m_ObjectTypeID = -1;
     int m_ObjectID = -1;
     int m_InvID = -1;
+    // The step's last try lost its answer and could not read it back: the
+    // database may have carried it out.
+    bool m_maybeApplied = false;
 };

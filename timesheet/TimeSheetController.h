@@ -233,6 +233,10 @@ private:
     bool FindLineRow(int timeId, CTimeSheetEntry& row) const;
     // An undo or redo step re-applied to its row, found by the row's key.
     bool ReplayStep(int kind, CUndoRecord& record, bool replay);
+    // Whether a step whose last try lost its answer was carried out after
+    // all; when it was, the step is done (and a change's own step recorded).
+    bool AppliedAlready(int kind, CUndoRecord& record, bool found, const CTimeSheetEntry& row,
+                        bool replay);
     // A TimeID that no row of the day and no block of the line has.
     int FreeTimeId(int preferred) const;
     void TakeStoredRow(const CTimeSheetEntry& row);

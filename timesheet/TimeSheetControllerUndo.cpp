@@ -6,6 +6,7 @@
 #include "data/DBClass.h"
 #include "data/UndoHistory.h"
 #include "data/UndoRecord.h"
+#include "platform/ActionOutcome.h"
 #include "platform/UserAction.h"
 #include "timesheet/Plentor.h"
 
@@ -66,6 +67,51 @@ int CTimeSheetController::FreeTimeId(int preferred) const
     return last + 1;
 }
 
+bool CTimeSheetController::AppliedAlready(int kind, CUndoRecord& record, bool found,
+                                          const CTimeSheetEntry& row, bool replay)
+{
+    switch (kind) {
+    case CUndoStep::kDeleted:
+        if (found)
+            return false;
+        break;
+    case CUndoStep::kUpdated: {
+        if (!found || !CUndoRecord::FromEntry(row, false, 0).SameValues(record))
+            return false;
+        // The step its write would have recorded: from the row as the step
+        // found it to the row as stored now, on the other list.
+        CUndoRecord done = record.Stored();
+        done.m_after =
+            std::make_shared<CUndoRecord>(CUndoRecord::FromEntry(row, true, record.m_rate));
+        if (replay)
+            m_db.UndoHistory().AppendRedo(CUndoStep::Make(CUndoStep::kUpdated, done));
+        else
+            m_db.UndoHistory().Push(CUndoStep::Make(CUndoStep::kUpdated, done));
+        break;
+    }
+    case CUndoStep::kInserted: {
+        // Made again under a key of its own: the step names that row.
+        const CTimeSheetEntry* made = nullptr;
+        for (const CTimeSheetEntry& e : m_db.DayEntries())
+            if (CUndoRecord::FromEntry(e, false, 0).SameValues(record))
+                made = &e;
+        if (!made)
+            return false;
+        const int oldKey = record.m_TimesheetID;
+        record = CUndoRecord::FromEntry(*made, record.m_isUpdate, record.m_rate);
+        if (oldKey >= 0)
+            m_db.UndoHistory().RenameRow(oldKey, record.m_TimesheetID);
+        break;
+    }
+    default:
+        return false;
+    }
+    record.m_maybeApplied = false;
+    TakeStepBlock(record);
+    ShowEntry(EntryShown::Told);
+    return true;
+}
+
 bool CTimeSheetController::ReplayStep(int kind, CUndoRecord& record, bool replay)
 {
     // The day as stored now. The step's row is found by its own key; its
@@ -83,6 +129,11 @@ bool CTimeSheetController::ReplayStep(int kind, CUndoRecord& record, bool replay
         }
     }
     const bool sameDay = record.m_EmpID == CurrentEmployee() && record.m_WorkDate.Date() == m_day;
+    // Its last try may have been carried out: done, when the day holds what
+    // the step makes of it, never told as another desk's change nor made
+    // twice.
+    if (sameDay && record.m_maybeApplied && AppliedAlready(kind, record, found, row, replay))
+        return true;
     // A row to remove or change back must hold what the step left in it; a
     // row changed or removed since (at another desk, say) is not touched.
     const bool holds =
@@ -108,6 +159,7 @@ bool CTimeSheetController::ReplayStep(int kind, CUndoRecord& record, bool replay
                               record.m_ObjectID, replay);
     }
     m_replay.reset();
+    record.m_maybeApplied = result != 0 && UserAction::OutcomeUnknown();
     // A read-only line (auto timing, a view-only user) keeps a removed
     // block, and a write that failed leaves the row: show what is stored.
     RefreshTimesheet();

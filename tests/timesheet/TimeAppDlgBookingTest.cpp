@@ -1,4 +1,5 @@
 #include "data/UndoHistory.h"
+#include "platform/UserAction.h"
 #include "tests/support/PgRelay.h"
 #include "tests/timesheet/TimeSheetWindowFixture.h"
 
@@ -600,14 +601,70 @@ TEST_P(TimeSheetWindowBookingTest, AWriteWhoseAnswerIsLostIsToldAsStoredAndKeeps
     EXPECT_EQ(Rows(m_day), QStringList({"0 600-720 p2 t3 o2 'first'"}));
     EXPECT_EQ(history.UndoCount(), undos - 1);
 
+    // An undo whose answer is lost and cannot be read back may have been
+    // done; the next Undo finds it done, never a change of another desk's,
+    // and the history goes on.
+    modals.Then(Typed(QStringLiteral("third")));
+    ASSERT_TRUE(Menu(eleven, QStringLiteral("Edit")));
+    ASSERT_EQ(Rows(m_day), QStringList({"0 600-720 p2 t3 o2 'third'"}));
+    const std::string edited = Lists();
+    messages.Clear();
+    CDBConnection& connection = *m_app.Facade()->Connection();
+    ASSERT_TRUE(connection.IsConnected() || connection.Connect(false));
+    relay.CutAt(QStringLiteral("COMMIT"), CPgRelay::Cut::AfterAnswer);
+    relay.Refuse(true);
+    Command(ID_UNDO);
+    relay.Refuse(false);
+    EXPECT_EQ(Rows(m_day), QStringList({"0 600-720 p2 t3 o2 'first'"}));
+    ASSERT_EQ(messages.Count(), 1) << messages.Texts().join('|').toStdString();
+    EXPECT_TRUE(messages.Last().startsWith(QStringLiteral("Undo may have been done.")))
+        << messages.Last().toStdString();
+    EXPECT_EQ(Lists(), edited);
+    messages.Clear();
+    // The user's next click is an action of its own.
+    UserAction::Next();
+    Command(ID_UNDO);
+    EXPECT_EQ(Rows(m_day), QStringList({"0 600-720 p2 t3 o2 'first'"}));
+    EXPECT_EQ(messages.Count(), 0) << messages.Texts().join('|').toStdString();
+    EXPECT_NE(Lists(), edited);
+    Command(ID_REDO);
+    EXPECT_EQ(Rows(m_day), QStringList({"0 600-720 p2 t3 o2 'third'"}));
+    EXPECT_EQ(Lists(), edited);
+    Command(ID_UNDO);
+    EXPECT_EQ(Rows(m_day), QStringList({"0 600-720 p2 t3 o2 'first'"}));
+    EXPECT_EQ(messages.Count(), 0) << messages.Texts().join('|').toStdString();
+
+    // The same for the undo of a delete: the block made again is found, and
+    // never made twice.
+    ASSERT_TRUE(Menu(eleven, QStringLiteral("Delete")));
+    ASSERT_TRUE(Rows(m_day).isEmpty());
+    const std::string deleted = Lists();
+    messages.Clear();
+    ASSERT_TRUE(connection.IsConnected() || connection.Connect(false));
+    relay.CutAt(QStringLiteral("COMMIT"), CPgRelay::Cut::AfterAnswer);
+    relay.Refuse(true);
+    Command(ID_UNDO);
+    relay.Refuse(false);
+    EXPECT_EQ(Rows(m_day), QStringList({"0 600-720 p2 t3 o2 'first'"}));
+    ASSERT_EQ(messages.Count(), 1) << messages.Texts().join('|').toStdString();
+    EXPECT_TRUE(messages.Last().startsWith(QStringLiteral("Undo may have been done.")));
+    EXPECT_EQ(Lists(), deleted);
+    messages.Clear();
+    UserAction::Next();
+    Command(ID_UNDO);
+    EXPECT_EQ(Rows(m_day), QStringList({"0 600-720 p2 t3 o2 'first'"}));
+    EXPECT_EQ(messages.Count(), 0) << messages.Texts().join('|').toStdString();
+    EXPECT_NE(Lists(), deleted);
+
     // Cut before the server has the commit, every try: not stored, and said
     // so; nothing is added to the history.
     const std::string before = Lists();
     messages.Clear();
+    const int cuts = relay.Cuts();
     relay.CutAt(QStringLiteral("COMMIT"), CPgRelay::Cut::BeforeServer, 2);
     QTest::mouseMove(m_line, half);
     Draw(noon - QPoint(0, 1), one);
-    ASSERT_EQ(relay.Cuts(), 6);
+    ASSERT_EQ(relay.Cuts(), cuts + 2);
     EXPECT_EQ(Rows(m_day), QStringList({"0 600-720 p2 t3 o2 'first'"}));
     ASSERT_EQ(messages.Count(), 1) << messages.Texts().join('|').toStdString();
     EXPECT_TRUE(messages.Last().startsWith(QStringLiteral("The block was not stored.\n")))
