@@ -160,10 +160,15 @@ bool CTimeSheetImport::LoadLookups(CDbTransaction& transaction, CLookups& lookup
     const auto run = [&](const char* sql, CQueryResult& rows) {
         return transaction.Run(QString::fromLatin1(sql), {}, &rows, m_reason);
     };
+    // The tasks are held until the lines are in: one deleted at another desk
+    // meanwhile gets no booking (the file database's write lock holds all).
+    const QString heldTasks =
+        QStringLiteral("SELECT TaskID, ProjID, DefaultWorkTypeID FROM tblProjectTask") +
+        m_db.Dialect().RowLockClause(CSqlDialect::RowLock::ForKeyShare);
     if (!run("SELECT EmpID, HourRateFactor FROM tblFinEmployee", employees) ||
         !run("SELECT ProjID FROM tblProject", projects) ||
         !run("SELECT OrderID, ProjID, OrderHourRate FROM tblProjectOrderBook", orders) ||
-        !run("SELECT TaskID, ProjID, DefaultWorkTypeID FROM tblProjectTask", tasks) ||
+        !transaction.Run(heldTasks, {}, &tasks, m_reason) ||
         !run("SELECT WorkTypeID FROM tlkpWorkType ORDER BY WorkTypeID", workTypes))
         return false;
     for (int r = 0; r < employees.rows; ++r) {
@@ -207,6 +212,11 @@ void CTimeSheetImport::Validate(const QList<CImportRow>& rows, const CLookups& l
             refuse(ImportRefusal::Order, row.OrderID);
         else if (!lookups.tasks.contains(row.TaskID))
             refuse(ImportRefusal::Task, row.TaskID);
+        // A booking's order and task are its project's.
+        else if (lookups.orders.value(row.OrderID).projId != row.ProjID)
+            refuse(ImportRefusal::OrderElsewhere, row.OrderID);
+        else if (lookups.tasks.value(row.TaskID).projId != row.ProjID)
+            refuse(ImportRefusal::TaskElsewhere, row.TaskID);
         else if (row.WorkTypeID >= 0 && !lookups.workTypes.contains(row.WorkTypeID))
             refuse(ImportRefusal::WorkType, row.WorkTypeID);
         else if (!row.WorkDate.isValid() ||

@@ -48,6 +48,9 @@ enum class ImportRefusal : int {
     BadTimeId,
     Overlap,      // with a booked row, or with an earlier line of the file
     NoFreeTimeId, // its TimeID is taken and the day's highest is the highest there is
+    // The order or the task is another project's than the line's.
+    OrderElsewhere,
+    TaskElsewhere,
 };
 
 struct CImportRefused {

@@ -59,6 +59,14 @@ QString RefusalText(const CImportRefused& refused, const CImportRow& row)
         return QStringLiteral("Task # %1 on line #%2doesnt exist in Database ")
             .arg(refused.Id)
             .arg(line);
+    case ImportRefusal::OrderElsewhere:
+        return QStringLiteral("Order # %1 on line #%2 is another project's than the line's")
+            .arg(refused.Id)
+            .arg(line);
+    case ImportRefusal::TaskElsewhere:
+        return QStringLiteral("Task # %1 on line #%2 is another project's than the line's")
+            .arg(refused.Id)
+            .arg(line);
     case ImportRefusal::WorkType:
         return QStringLiteral("Work Type # %1 on line #%2doesnt exist in Database ")
             .arg(refused.Id)

@@ -206,6 +206,13 @@ TEST_P(TimeSheetImportTest, IdsAreCheckedInOrderAndTheFirstFaultIsTold)
     rows << r;
     rows << Row(8, kAnn, 600, 600, 1) << Row(9, kAnn, 600, 1441, 1) << Row(10, kAnn, 600, 660, -4);
     rows << Row(11, kBob, 540, 600, 1);
+    // Another project's order, and task: a booking names its own project's.
+    r = Row(12, kAnn, 700, 760, 1);
+    r.OrderID = kBridgeOrder;
+    rows << r;
+    r = Row(13, kAnn, 700, 760, 1);
+    r.TaskID = kSpan;
+    rows << r;
     CTimeSheetImport import(m_db);
     ASSERT_EQ(import.Run(rows), CTimeSheetImport::kDone) << import.Reason().toStdString();
     QStringList told;
@@ -215,7 +222,7 @@ TEST_P(TimeSheetImportTest, IdsAreCheckedInOrderAndTheFirstFaultIsTold)
                     .arg(static_cast<int>(refused.Reason))
                     .arg(refused.Id);
     EXPECT_EQ(told, QStringList({"3:0:77", "4:1:88", "5:2:99", "6:3:55", "7:4:66", "8:5:-1",
-                                 "9:5:-1", "10:6:-4"}));
+                                 "9:5:-1", "10:6:-4", "12:9:8", "13:10:11"}));
     EXPECT_EQ(import.Imported(), 1);
     EXPECT_EQ(Count(), 1);
 }
