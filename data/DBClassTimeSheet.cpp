@@ -1,9 +1,10 @@
 // The facade's time-sheet writes: entries written through the server's
-// procedures or the time-sheet record class and their deletes; a write whose
-// answer was lost is read back (the booked hours and costs: DBClassHours.cpp;
-// the undo history: DBClassUndo.cpp).
+// procedures or the time-sheet record class and their deletes (the booked
+// hours and costs: DBClassHours.cpp; a write whose answer was lost, read
+// back: DBClassLostWrites.cpp; the undo history: DBClassUndo.cpp).
 #include "data/DBClass.h"
 
+#include "data/DBClassWriteValues.h"
 #include "data/LostAnswer.h"
 #include "data/NameValueArray.h"
 #include "data/Schema.h"
@@ -17,6 +18,9 @@
 #include <optional>
 
 namespace {
+
+using TimeSheetWrites::NullIfNegative;
+using TimeSheetWrites::OwnOrderRate;
 
 // Column positions of tblTimeSheet.
 enum TimeSheetColumn : int {
@@ -98,11 +102,6 @@ void TellChangedElsewhere(const CTimeSheetEntry& stored)
                    kMbOk | kMbIconWarning);
 }
 
-QVariant NullIfNegative(int value)
-{
-    return value < 0 ? QVariant() : QVariant(value);
-}
-
 int IntOr(const QVariant& value, int fallback)
 {
     return value.isNull() ? fallback : value.toInt();
@@ -112,17 +111,6 @@ int IntOr(const QVariant& value, int fallback)
 double RoundToCurrency(double value)
 {
     return std::round(value * 10000.0) / 10000.0;
-}
-
-// The hour rate of the order a row was booked on: undoing a change books
-// the row again at it, not at the rate of the change. `fallback` when the
-// order is not known.
-float OwnOrderRate(CDBClass& db, int projId, int orderId, float fallback)
-{
-    double rate = 0;
-    QString code;
-    return db.GetOrderCodeAndRate(projId, orderId, rate, code) ? static_cast<float>(rate)
-                                                               : fallback;
 }
 
 // A text to bind: NULL for a null QString (a NULL as it was read).
@@ -149,74 +137,6 @@ void SetInt(CTimeSheetSet& set, int column, int& buffer, const QVariant& value)
 }
 
 } // namespace
-
-// What a write stores besides what the caller gave.
-struct CDBClass::CWriteValues {
-    CDateTime workDate; // midnight of the entry's day
-    CDateTime startTime;
-    CDateTime stopTime;
-    double hours = 0;
-    double cost = 0;
-    bool costNull = false;
-    QVariant workTypeId;
-    QVariant objectTypeId;
-    QVariant objectId;
-    QVariant invId;
-    int timesheetId = -1;
-    // An update's row as it was stored before: what undoing it restores.
-    std::optional<CTimeSheetEntry> before;
-    // Why a write failed (kE_UnstorableValue: the user's text was refused).
-    HRESULT errorCode = kS_OK;
-    // The comment and the work type left as the row holds them.
-    bool commentKept = false;
-    bool workTypeKept = false;
-    // The work type the caller gave (by name or id), before a task's stands in.
-    int askedWorkTypeId = -1;
-
-    // An update writes what the user changed; the rest of `stored` (the row
-    // as it is now) stays to the byte: times with their seconds or a stop at
-    // the next midnight, the hours and cost booked for them, a NULL work
-    // type, a comment longer or otherwise than this program would write.
-    void KeepUnchanged(CTimeSheetWrite& e, const CTimeSheetEntry& stored)
-    {
-        if (e.Exact)
-            return;
-        const CRowTimes times = stored.Times();
-        const bool startKept = times.HasTimes() && e.Start == times.start;
-        const bool stopKept = times.HasTimes() && e.Stop == times.stop;
-        if (startKept)
-            startTime = stored.StartTime;
-        if (stopKept)
-            stopTime = stored.StopTime;
-        if (startKept && stopKept && e.ProjID == stored.ProjID && e.OrderID == stored.OrderID &&
-            e.EmpID == stored.EmpID) {
-            hours = stored.HoursWorked;
-            cost = stored.InvCost.toDouble();
-            costNull = stored.InvCost.isNull();
-        }
-        workTypeKept = (askedWorkTypeId > 0 ? askedWorkTypeId : -1) ==
-                       (stored.WorkTypeID > 0 ? stored.WorkTypeID : -1);
-        if (workTypeKept)
-            workTypeId = NullIfNegative(stored.WorkTypeID > 0 ? stored.WorkTypeID : -1);
-        commentKept = e.Comment == stored.Comment;
-        if (commentKept)
-            e.Comment = stored.Comment;
-    }
-};
-
-// The undo step of a write, recorded only once the write is committed.
-struct CDBClass::CPendingUndo {
-    bool toUndo = false;
-    bool isUpdate = false;
-    std::unique_ptr<CUndoStep> step;
-
-    void Set(bool undo, bool update, std::unique_ptr<CUndoStep> s)
-    {
-        toUndo = undo;
-        isUpdate = update;
-        step = std::move(s);
-    }
-};
 
 // ---- Writing an entry --------------------------------------------------------------------
 
@@ -385,83 +305,6 @@ CTimeSheetEntry CDBClass::WrittenEntry(const CTimeSheetWrite& e, const CWriteVal
     w.Comment = e.Comment;
     w.InvCost = v.costNull ? QVariant() : QVariant(v.cost);
     return w;
-}
-
-CTimeSheetEntry CDBClass::RowAfterWrite(const CTimeSheetWrite& e, const CWriteValues& v)
-{
-    CTimeSheetEntry w = WrittenEntry(e, v);
-    // An update leaves the row's key, day, number and employee as they were.
-    if (v.before) {
-        if (w.TimesheetID < 0)
-            w.TimesheetID = v.before->TimesheetID;
-        w.WorkDate = v.before->WorkDate;
-        w.EmpID = v.before->EmpID;
-        w.TimeID = v.before->TimeID;
-    }
-    return w;
-}
-
-void CDBClass::RecordPendingUndo(const CTimeSheetWrite& e, const CWriteValues& v,
-                                 CPendingUndo& undo)
-{
-    const CUndoRecord written = CUndoRecord::FromEntry(e.Stored, e.IsUpdate, e.OrderHourRate);
-    if (!e.IsUpdate) {
-        undo.Set(!e.FromHistory, false, CUndoStep::Make(CUndoStep::kInserted, written));
-    } else if (v.before) {
-        const CTimeSheetEntry& old = *v.before;
-        CUndoRecord before = CUndoRecord::FromEntry(
-            old, true, OwnOrderRate(*this, old.ProjID, old.OrderID, e.OrderHourRate));
-        before.m_after = std::make_shared<CUndoRecord>(written);
-        undo.Set(!e.FromHistory, true, CUndoStep::Make(CUndoStep::kUpdated, before));
-    }
-}
-
-bool CDBClass::AsWritten(const CTimeSheetEntry& want, const CTimeSheetEntry& row)
-{
-    if (want.TimesheetID >= 0 ? row.TimesheetID != want.TimesheetID : row.TimeID != want.TimeID)
-        return false;
-    // What the write chose; the marks the database keeps are the row's own.
-    CTimeSheetEntry w = want;
-    w.TimesheetID = row.TimesheetID;
-    w.WorkTypeID = row.WorkTypeID;
-    w.ObjectTypeID = row.ObjectTypeID;
-    w.ObjectID = row.ObjectID;
-    w.InvID = row.InvID;
-    return w.SameRow(row);
-}
-
-bool CDBClass::SettleLostWrite(const CDateTime& day, int empId,
-                               const std::function<bool(const QList<CTimeSheetEntry>&)>& holds)
-{
-    return LostAnswer::Settle(*m_connection, [&] {
-               QList<CTimeSheetEntry> rows;
-               if (!ReadDay(CDateTime(day.Date()), empId, true, rows))
-                   return LostAnswer::Found::Unread;
-               return holds(rows) ? LostAnswer::Found::Stored : LostAnswer::Found::NotStored;
-           }) == LostAnswer::Found::Stored;
-}
-
-bool CDBClass::SettleLostWrite(CTimeSheetWrite& e, CWriteValues& v, CPendingUndo& undo)
-{
-    // e.Stored is the row as the write leaves it (for a new row, without
-    // its key): stored when the day holds it so.
-    const CTimeSheetEntry want = e.Stored;
-    CTimeSheetEntry now;
-    const bool stored =
-        SettleLostWrite(want.WorkDate, want.EmpID, [&](const QList<CTimeSheetEntry>& rows) {
-            for (const CTimeSheetEntry& row : rows)
-                if (AsWritten(want, row)) {
-                    now = row;
-                    return true;
-                }
-            return false;
-        });
-    if (!stored)
-        return false;
-    e.Stored = now;
-    v.timesheetId = now.TimesheetID;
-    RecordPendingUndo(e, v, undo);
-    return true;
 }
 
 int CDBClass::UpdateTimeDataSP(CTimeSheetWrite& e, CWriteValues& v, CPendingUndo& undo,
