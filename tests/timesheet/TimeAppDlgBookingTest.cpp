@@ -607,26 +607,30 @@ TEST_P(TimeSheetWindowBookingTest, AWriteWhoseAnswerIsLostIsToldAsStoredAndKeeps
     modals.Then(Typed(QStringLiteral("third")));
     ASSERT_TRUE(Menu(eleven, QStringLiteral("Edit")));
     ASSERT_EQ(Rows(m_day), QStringList({"0 600-720 p2 t3 o2 'third'"}));
-    const std::string edited = Lists();
-    messages.Clear();
+    // (The user's next Undo is an action of its own.)
     CDBConnection& connection = *m_app.Facade()->Connection();
-    ASSERT_TRUE(connection.IsConnected() || connection.Connect(false));
-    relay.CutAt(QStringLiteral("COMMIT"), CPgRelay::Cut::AfterAnswer);
-    relay.Refuse(true);
-    Command(ID_UNDO);
-    relay.Refuse(false);
-    EXPECT_EQ(Rows(m_day), QStringList({"0 600-720 p2 t3 o2 'first'"}));
-    ASSERT_EQ(messages.Count(), 1) << messages.Texts().join('|').toStdString();
-    EXPECT_TRUE(messages.Last().startsWith(QStringLiteral("Undo may have been done.")))
-        << messages.Last().toStdString();
-    EXPECT_EQ(Lists(), edited);
-    messages.Clear();
-    // The user's next click is an action of its own.
-    UserAction::Next();
-    Command(ID_UNDO);
-    EXPECT_EQ(Rows(m_day), QStringList({"0 600-720 p2 t3 o2 'first'"}));
-    EXPECT_EQ(messages.Count(), 0) << messages.Texts().join('|').toStdString();
-    EXPECT_NE(Lists(), edited);
+    const auto undoneUnread = [&] {
+        const std::string lists = Lists();
+        messages.Clear();
+        ASSERT_TRUE(connection.IsConnected() || connection.Connect(false));
+        relay.CutAt(QStringLiteral("COMMIT"), CPgRelay::Cut::AfterAnswer);
+        relay.Refuse(true);
+        Command(ID_UNDO);
+        relay.Refuse(false);
+        EXPECT_EQ(Rows(m_day), QStringList({"0 600-720 p2 t3 o2 'first'"}));
+        ASSERT_EQ(messages.Count(), 1) << messages.Texts().join('|').toStdString();
+        EXPECT_TRUE(messages.Last().startsWith(QStringLiteral("Undo may have been done.")))
+            << messages.Last().toStdString();
+        EXPECT_EQ(Lists(), lists);
+        messages.Clear();
+        UserAction::Next();
+        Command(ID_UNDO);
+        EXPECT_EQ(Rows(m_day), QStringList({"0 600-720 p2 t3 o2 'first'"}));
+        EXPECT_EQ(messages.Count(), 0) << messages.Texts().join('|').toStdString();
+        EXPECT_NE(Lists(), lists);
+    };
+    const std::string edited = Lists();
+    undoneUnread();
     Command(ID_REDO);
     EXPECT_EQ(Rows(m_day), QStringList({"0 600-720 p2 t3 o2 'third'"}));
     EXPECT_EQ(Lists(), edited);
@@ -638,23 +642,7 @@ TEST_P(TimeSheetWindowBookingTest, AWriteWhoseAnswerIsLostIsToldAsStoredAndKeeps
     // never made twice.
     ASSERT_TRUE(Menu(eleven, QStringLiteral("Delete")));
     ASSERT_TRUE(Rows(m_day).isEmpty());
-    const std::string deleted = Lists();
-    messages.Clear();
-    ASSERT_TRUE(connection.IsConnected() || connection.Connect(false));
-    relay.CutAt(QStringLiteral("COMMIT"), CPgRelay::Cut::AfterAnswer);
-    relay.Refuse(true);
-    Command(ID_UNDO);
-    relay.Refuse(false);
-    EXPECT_EQ(Rows(m_day), QStringList({"0 600-720 p2 t3 o2 'first'"}));
-    ASSERT_EQ(messages.Count(), 1) << messages.Texts().join('|').toStdString();
-    EXPECT_TRUE(messages.Last().startsWith(QStringLiteral("Undo may have been done.")));
-    EXPECT_EQ(Lists(), deleted);
-    messages.Clear();
-    UserAction::Next();
-    Command(ID_UNDO);
-    EXPECT_EQ(Rows(m_day), QStringList({"0 600-720 p2 t3 o2 'first'"}));
-    EXPECT_EQ(messages.Count(), 0) << messages.Texts().join('|').toStdString();
-    EXPECT_NE(Lists(), deleted);
+    undoneUnread();
 
     // Cut before the server has the commit, every try: not stored, and said
     // so; nothing is added to the history.
