@@ -13,6 +13,21 @@
 // its copied block, each as whole values.
 namespace SheetModel {
 
+// The projects (1 Bridge, 2 Apollo), tasks and work types the sheet is
+// seeded with, by their ids.
+inline const char* const kProjectNames[] = {"", "Bridge", "Apollo"};
+inline const char* const kTaskNames[] = {"", "Design", "Build", "Launch"};
+inline const int kTaskProject[] = {0, 1, 1, 2};
+// The work type each task books by default.
+inline const int kTaskWork[] = {0, 2, 1, 3};
+inline const char* const kWorkTypeNames[] = {"",        "Development",    "Design", "Meeting",
+                                             "Support", "Administration", "Travel"};
+// Each project's one order.
+inline int OrderOf(int proj)
+{
+    return proj == 1 ? 1 : 2;
+}
+
 struct Value {
     int day = 0; // days after the first day shown
     int start = 0;
@@ -41,6 +56,17 @@ struct Value {
         return QString::asprintf("%02d:%02d", minutes / 60, minutes % 60);
     }
 };
+
+inline QString Clock(int minutes)
+{
+    return Value::Clock(minutes);
+}
+// "10:30-11:00 Apollo": a booking as the auto timer's reasons name it.
+inline QString Describe(const Value& v)
+{
+    return Clock(v.start) + QLatin1Char('-') + Clock(v.stop) + QLatin1Char(' ') +
+           QLatin1String(kProjectNames[v.proj]);
+}
 
 // A row a user made, whatever key now stores it: the desk whose undo or
 // redo makes it again gets it back under a new key; to every other desk the
@@ -83,6 +109,13 @@ struct Timer {
     Value written;  // the row as the timer last wrote it
     int clock = 0;  // the minute of the timer's day it last looked at
     QString reason; // why it last ended by itself, as its window says
+
+    // It ends by itself at a minute, saying why.
+    void End(const QString& why, int minute)
+    {
+        running = false;
+        reason = why + QStringLiteral("; auto timing stopped at %1.").arg(Clock(minute));
+    }
 };
 
 struct Sheet {
@@ -219,6 +252,58 @@ struct Sheet {
     {
         desks[d].undo.push_back({Step::Delete, b, blocks[b].value, {}});
         blocks[b].key = -1;
+    }
+    // What desk d's timer finds and books at a tick at a minute: its row as
+    // it wrote it, stretched to the next boundary short of the next row.
+    void TimerLooks(int d, Timer& t, int minute)
+    {
+        if (!IsStored(t.block))
+            return t.End(QStringLiteral("The running block was deleted at another desk"), minute);
+        if (blocks[t.block].value != t.written)
+            return t.End(QStringLiteral("The running block was changed at another desk"), minute);
+        const int wanted = (minute + 15) / 15 * 15;
+        if (wanted <= t.written.stop)
+            return;
+        int limit = wanted;
+        int next = -1;
+        for (int b : Stored()) {
+            const Value& v = blocks[b].value;
+            if (b != t.block && v.day == t.written.day && v.start >= t.written.stop &&
+                v.start < limit)
+                limit = v.start, next = b;
+        }
+        if (limit <= t.written.stop)
+            return t.End(QStringLiteral("The time from %1 is booked already (%2)")
+                             .arg(Clock(t.written.stop), Describe(blocks[next].value)),
+                         minute);
+        Value v = t.written;
+        v.stop = limit;
+        Rewritten(d, t.block, v);
+        t.written = v;
+        if (next >= 0)
+            t.End(QStringLiteral("The running block now ends at %1, where another booking (%2) "
+                                 "begins")
+                      .arg(Clock(limit), Describe(blocks[next].value)),
+                  minute);
+    }
+    // Its Stop at a minute: a last interval less than half used is given
+    // back while the row holds what the timer wrote; otherwise it says why.
+    void TimerStops(int d, Timer& t, int minute)
+    {
+        t.running = false;
+        t.reason.clear();
+        const Value w = t.written;
+        if (minute - (w.stop - 15) >= w.stop - minute)
+            return;
+        if (!IsStored(t.block))
+            return t.End(QStringLiteral("The running block was deleted at another desk"), minute);
+        if (blocks[t.block].value != w)
+            return t.End(QStringLiteral("The running block was changed at another desk"), minute);
+        if (w.stop - 15 == w.start)
+            return Removed(d, t.block);
+        Value v = w;
+        v.stop -= 15;
+        Rewritten(d, t.block, v);
     }
     void SwitchDay(int d, int to)
     {

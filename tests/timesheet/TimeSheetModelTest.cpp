@@ -1,6 +1,6 @@
-#include "tests/timesheet/TimeSheetModel.h"
 #include "tests/support/RandomRuns.h"
 #include "tests/timesheet/TimeSheetJudges.h"
+#include "tests/timesheet/TimeSheetModelSteps.h"
 #include "tests/timesheet/TimeSheetWindowFixture.h"
 
 #include "autotimer/AutoTimerWindows.h"
@@ -24,7 +24,7 @@
 // own connection, the second in some runs a manager's) taking turns. A
 // failing run is cut down to the few steps that still fail.
 
-using SheetModel::Value;
+using namespace SheetModel;
 using namespace SheetJudges;
 
 namespace {
@@ -32,149 +32,6 @@ namespace {
 // How long a step's outcome may take to show; a failing step waits this out,
 // so it is well under the house ceiling to keep shrinking quick.
 constexpr int kPatienceMs = 15000;
-
-const char* const kProjectNames[] = {"", "Bridge", "Apollo"};
-const char* const kTaskNames[] = {"", "Design", "Build", "Launch"};
-const int kTaskProject[] = {0, kBridge, kBridge, kApollo};
-// The work type each task books by default.
-const int kTaskWork[] = {0, 2, 1, 3};
-const char* const kWorkTypeNames[] = {"",        "Development",    "Design", "Meeting",
-                                      "Support", "Administration", "Travel"};
-int OrderOf(int proj)
-{
-    return proj == kBridge ? 1 : 2;
-}
-QString Clock(int minutes)
-{
-    return Value::Clock(minutes);
-}
-
-// How the user answers Save Times: Cancel, or OK after choosing what is set.
-struct Answer {
-    bool ok = false;
-    int proj = 0; // a project chosen by name; 0 keeps it
-    int task = 0; // a task picked from its list; 0 keeps it
-    int work = 0; // a work type picked from its list; 0 keeps it
-    QString comment;
-
-    QString Text() const
-    {
-        if (!ok)
-            return QStringLiteral("Cancel");
-        QStringList parts;
-        if (proj)
-            parts << QLatin1String(kProjectNames[proj]);
-        if (task)
-            parts << QLatin1String(kTaskNames[task]);
-        if (work)
-            parts << QLatin1String(kWorkTypeNames[work]);
-        if (!comment.isEmpty())
-            parts << QLatin1Char('\'') + comment + QLatin1Char('\'');
-        return (QStringList{QStringLiteral("OK")} + parts).join(QLatin1Char(' '));
-    }
-};
-
-struct Action {
-    enum Kind {
-        Draw,
-        Drag,
-        Key,
-        Edit,
-        Copy,
-        Paste,
-        Delete,
-        Undo,
-        Redo,
-        Day,
-        Now,
-        Refresh,
-        // The first desk's auto timer: Go at a minute on a task (alt: Yes to
-        // a clash), a booking tick and Stop b minutes on.
-        TimerGo,
-        TimerTick,
-        TimerStop,
-    } kind;
-    int a = 0;        // a minute
-    int b = 0;        // a minute, a key command or a day step
-    bool alt = false; // Drag: the top edge; Edit: a double-click
-    Answer answer;
-    int desk = 0;
-
-    QString Text() const
-    {
-        const QString saved = QStringLiteral(", Save Times ") + answer.Text();
-        const QString at = desk ? QStringLiteral("desk B: ") : QString();
-        switch (kind) {
-        case Draw:
-            return at + QStringLiteral("draw %1 to %2").arg(Clock(a), Clock(b)) + saved;
-        case Drag:
-            return at + QStringLiteral("drag the %1 edge of the block at %2 to %3")
-                            .arg(alt ? "top" : "bottom", Clock(a), Clock(b));
-        case Key:
-            return at + QStringLiteral("key %1 on the block at %2")
-                            .arg(b == 12869   ? "start up"
-                                 : b == 12870 ? "start down"
-                                 : b == 12876 ? "stop up"
-                                              : "stop down",
-                                 Clock(a));
-        case Edit:
-            return at +
-                   QStringLiteral("%1 the block at %2")
-                       .arg(alt ? "double-click" : "menu Edit on", Clock(a)) +
-                   saved;
-        case Copy:
-            return at + QStringLiteral("copy the block at %1").arg(Clock(a));
-        case Paste:
-            return at + QStringLiteral("paste at %1").arg(Clock(a)) + saved;
-        case Delete:
-            return at + QStringLiteral("delete the block at %1").arg(Clock(a));
-        case Undo:
-            return at + QStringLiteral("undo");
-        case Redo:
-            return at + QStringLiteral("redo");
-        case Day:
-            return at + (b < 0 ? QStringLiteral("previous day") : QStringLiteral("next day"));
-        case Now:
-            return at + QStringLiteral("Add Block Now at %1").arg(Clock(a)) + saved;
-        case Refresh:
-            return at + QStringLiteral("Refresh Timesheet");
-        case TimerGo:
-            return QStringLiteral("Auto Timer Go at %1 on %2%3")
-                .arg(Clock(a), QLatin1String(kTaskNames[b]), alt ? ", Yes to a clash" : "");
-        case TimerTick:
-            return QStringLiteral("an auto timer tick %1 minutes on").arg(b);
-        case TimerStop:
-            return QStringLiteral("Auto Timer Stop %1 minutes on").arg(b);
-        }
-        return QString();
-    }
-};
-
-Action Act(Action::Kind kind, int a = 0, int b = 0, bool alt = false)
-{
-    Action act{kind, 0, 0, false, {}, 0};
-    act.a = a;
-    act.b = b;
-    act.alt = alt;
-    return act;
-}
-
-Value Span(int day, int start, int stop)
-{
-    Value v;
-    v.day = day;
-    v.start = start;
-    v.stop = stop;
-    return v;
-}
-
-QString Listed(const std::vector<Action>& steps)
-{
-    QString out;
-    for (std::size_t i = 0; i < steps.size(); ++i)
-        out += QStringLiteral("  %1. %2\n").arg(i + 1).arg(steps[i].Text());
-    return out;
-}
 
 // Picks a row of a pick list by its name and closes it with OK.
 CScriptedModals::Step Pick(const QString& name)
@@ -697,79 +554,6 @@ protected:
 
     // --- The auto timer -----------------------------------------------------------
 
-    static QString Describe(const Value& v)
-    {
-        return Clock(v.start) + QLatin1Char('-') + Clock(v.stop) + QLatin1Char(' ') +
-               QLatin1String(kProjectNames[v.proj]);
-    }
-    // The timer ends by itself at a minute, saying why.
-    void TimerEnds(const QString& why, int minute)
-    {
-        m_timer.running = false;
-        m_timer.reason = why + QStringLiteral("; auto timing stopped at %1.").arg(Clock(minute));
-    }
-    // What a tick at a minute finds and books: the block's row as the timer
-    // wrote it, stretched to the next boundary short of the next row.
-    void TimerLooks(int minute)
-    {
-        SheetModel::Sheet& m = m_model;
-        SheetModel::Timer& t = m_timer;
-        if (!m.IsStored(t.block))
-            return TimerEnds(QStringLiteral("The running block was deleted at another desk"),
-                             minute);
-        if (m.blocks[t.block].value != t.written)
-            return TimerEnds(QStringLiteral("The running block was changed at another desk"),
-                             minute);
-        const int wanted = (minute + 15) / 15 * 15;
-        if (wanted <= t.written.stop)
-            return;
-        int limit = wanted;
-        int next = -1;
-        for (int b : m.Stored()) {
-            const Value& v = m.blocks[b].value;
-            if (b != t.block && v.day == t.written.day && v.start >= t.written.stop &&
-                v.start < limit)
-                limit = v.start, next = b;
-        }
-        if (limit <= t.written.stop)
-            return TimerEnds(QStringLiteral("The time from %1 is booked already (%2)")
-                                 .arg(Clock(t.written.stop), Describe(m.blocks[next].value)),
-                             minute);
-        Value v = t.written;
-        v.stop = limit;
-        m.Rewritten(0, t.block, v);
-        t.written = v;
-        if (next >= 0)
-            TimerEnds(QStringLiteral("The running block now ends at %1, where another booking "
-                                     "(%2) begins")
-                          .arg(Clock(limit), Describe(m.blocks[next].value)),
-                      minute);
-    }
-    // Stop at a minute: a last interval less than half used is given back
-    // while the row holds what the timer wrote; otherwise it says why not.
-    void TimerStops(int minute)
-    {
-        SheetModel::Sheet& m = m_model;
-        SheetModel::Timer& t = m_timer;
-        t.running = false;
-        t.reason.clear();
-        const Value& w = t.written;
-        if (minute - (w.stop - 15) >= w.stop - minute)
-            return;
-        if (!m.IsStored(t.block))
-            return TimerEnds(QStringLiteral("The running block was deleted at another desk"),
-                             minute);
-        if (m.blocks[t.block].value != w)
-            return TimerEnds(QStringLiteral("The running block was changed at another desk"),
-                             minute);
-        if (w.stop - 15 == w.start) {
-            m.Removed(0, t.block);
-            return;
-        }
-        Value v = w;
-        v.stop -= 15;
-        m.Rewritten(0, t.block, v);
-    }
     // One step of the timer's, judged by the rows, the first desk's line and
     // history, what the timer's window says and what was told.
     bool RunTimer(const Action& act, QString& why)
@@ -843,10 +627,10 @@ protected:
             m_clock->Set(m_day.addDays(t.written.day), minute / 60, minute % 60);
             if (act.kind == Action::TimerTick) {
                 m_autoTimer->Engine().TimerProc(CBookTime::kBookTimerId);
-                TimerLooks(minute);
+                m.TimerLooks(0, t, minute);
             } else {
                 m_app.Hub()->OnCommand(ID_STOP_TIMING);
-                TimerStops(minute);
+                m.TimerStops(0, t, minute);
             }
             break;
         }
