@@ -509,7 +509,7 @@ int CDBClass::UpdateTimeDataRS(CTimeSheetSet* given, CTimeSheetWrite& e, CWriteV
     set->m_ProjID = e.ProjID;
     set->m_OrderID = e.OrderID;
     set->m_TaskID = e.TaskID;
-    set->m_HoursWorked = v.hours;
+    set->SetSingle(kColHoursWorked, v.hours);
     set->m_InvCost = v.cost;
     set->m_WorkDate = v.workDate;
     set->m_StartTime = v.startTime;
