@@ -560,9 +560,12 @@ int CDBClass::UpdateTimeDataRS(CTimeSheetSet* given, CTimeSheetWrite& e, CWriteV
     v.objectTypeId = set->BufferValue(kColObjectTypeID);
     v.objectId = set->BufferValue(kColObjectID);
     v.invId = set->BufferValue(kColInvID);
-    // The row as stored now: the comment as the column took it.
+    // The row as stored now: a comment written as the column took it, one
+    // an update left alone as the row holds it (another program's may be
+    // longer than the column).
     e.Stored = RowAfterWrite(e, v);
-    e.Stored.Comment = StoredText(set->BufferValue(kColComment));
+    e.Stored.Comment =
+        StoredText(e.IsUpdate ? rs->Cell(kColComment).Value() : set->BufferValue(kColComment));
     RecordPendingUndo(e, v, undo);
     return finish(kWriteOk);
 }
