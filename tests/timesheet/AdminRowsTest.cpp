@@ -245,6 +245,7 @@ TEST_P(AdminRowsTest, WhatTheUserDidNotTouchKeepsItsStoredBytes)
                                     QStringLiteral("TimesheetID"), key);
         };
         const QMap<QString, QString> before = bytes();
+        ASSERT_FALSE(before.isEmpty()) << "the row is stored";
         // A window of its own for each row: the last one's undo steps are gone.
         m_ctl.reset();
         m_ctl = std::make_unique<CTimeSheetController>(m_control, m_db, m_ui);
