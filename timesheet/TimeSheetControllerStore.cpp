@@ -116,6 +116,10 @@ bool CTimeSheetController::SaveTimesAgain(int result, int timeId)
     // default as stored now, if any, is offered).
     if (result != kWriteTaskGone && !IsDatabaseError(result))
         return false;
+    // A write that may have been stored is never sent again: the day is
+    // read again once the database answers.
+    if (UserAction::OutcomeUnknown())
+        return false;
     AskSaveTimes(false, timeId, true);
     return true;
 }
