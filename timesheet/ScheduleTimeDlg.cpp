@@ -234,9 +234,13 @@ bool CScheduleTimeDlg::InTransaction(const std::function<bool(QString&)>& work, 
     }
     if (!connection.CommitTrans(&error)) {
         reason = error.description;
-        return since && connection.AnswerLost() &&
-               LostAnswer::Settle(connection, mark, [&since](int) { return since(); }) ==
-                   LostAnswer::Found::Stored;
+        if (!since || !connection.AnswerLost())
+            return false;
+        // Read back as stored, the copies were booked.
+        const CActionFailureText copies(QStringLiteral("The copies were not booked."),
+                                        CActionFailureText::kInstead);
+        return LostAnswer::Settle(connection, mark, [&since](int) { return since(); }) ==
+               LostAnswer::Found::Stored;
     }
     return true;
 }
