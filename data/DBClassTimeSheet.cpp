@@ -505,8 +505,7 @@ int CDBClass::UpdateTimeDataRS(CTimeSheetSet* given, CTimeSheetWrite& e, CWriteV
     // The task the row names is held: on the file database its write lock
     // holds it, and the clash test below asks for it in its own statement.
     const bool file = !Dialect().IsPostgres();
-    const bool keepsTask =
-        before && before->TaskID == e.TaskID && before->ProjID == e.ProjID;
+    const bool keepsTask = before && before->TaskID == e.TaskID && before->ProjID == e.ProjID;
     if (!file)
         if (const int held = HoldEntryTask(e, before ? &*before : nullptr, reason);
             held != kWriteOk)
@@ -797,9 +796,9 @@ int CDBClass::DeleteTimeData(CTimeSheetSet* given, bool fromHistory, const CDate
             reason = error.description;
             result = kWriteDeleteError;
             // Its answer lost: its mark tells whether the row went.
-            if (m_connection->AnswerLost() &&
-                SettleLostWrite(mark, date, empId, [](int) { return LostAnswer::CSince(); }) ==
-                    LostAnswer::Found::Stored)
+            if (m_connection->AnswerLost() && SettleLostWrite(mark, date, empId, [](int) {
+                                                  return LostAnswer::CSince();
+                                              }) == LostAnswer::Found::Stored)
                 result = kWriteOk;
         } else if (result != kWriteOk) {
             m_connection->RollbackTrans();
@@ -890,8 +889,8 @@ int CDBClass::DeleteTimeSheetEntry(int timeId, int empId, const CDateTime& date,
     const bool deleted = step != nullptr;
     const auto since = [&](int) { return RowSince(written, deleted); };
     if (!m_connection->CommitTrans(&error) &&
-        !(m_connection->AnswerLost() && SettleLostWrite(mark, date, empId, since) ==
-                                            LostAnswer::Found::Stored)) {
+        !(m_connection->AnswerLost() &&
+          SettleLostWrite(mark, date, empId, since) == LostAnswer::Found::Stored)) {
         ShowError(kCannotEdit, error.description);
         CloseRecordSet(&set, true);
         DayWriteFailed(date, empId);

@@ -193,7 +193,7 @@ bool CFacadeWrite::Commit()
     }
     if (m_transaction->Commit(m_reason))
         return true;
-    return connection.AnswerLost() &&
-           LostAnswer::Settle(connection, mark, [this](int) { return WrittenSince(); }) ==
-               LostAnswer::Found::Stored;
+    return connection.AnswerLost() && LostAnswer::Settle(connection, mark, [this](int) {
+                                          return WrittenSince();
+                                      }) == LostAnswer::Found::Stored;
 }

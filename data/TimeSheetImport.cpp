@@ -210,10 +210,12 @@ LostAnswer::CSince CTimeSheetImport::LinesSince(const QList<CAccepted>& accepted
     const qsizetype kept = accepted.size() - deleted.size() - changed.size();
     QStringList what;
     if (!deleted.isEmpty())
-        what << lines(deleted) + (deleted.size() == 1 ? QStringLiteral(" was") : QStringLiteral(" were")) +
+        what << lines(deleted) +
+                    (deleted.size() == 1 ? QStringLiteral(" was") : QStringLiteral(" were")) +
                     QStringLiteral(" deleted at another desk since");
     if (!changed.isEmpty())
-        what << lines(changed) + (changed.size() == 1 ? QStringLiteral(" was") : QStringLiteral(" were")) +
+        what << lines(changed) +
+                    (changed.size() == 1 ? QStringLiteral(" was") : QStringLiteral(" were")) +
                     QStringLiteral(" changed at another desk since");
     since.words = QStringLiteral("%1 of %2 lines are stored as imported; %3.")
                       .arg(kept)

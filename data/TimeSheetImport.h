@@ -120,8 +120,8 @@ private:
                IImportProgress* progress, bool& cancelled);
     bool Check(CDbTransaction& transaction, const QList<const CImportRow*>& valid,
                QList<CAccepted>& accepted);
-    bool Write(CDbTransaction& transaction, QList<CAccepted>& accepted,
-               const CLookups& lookups, IImportProgress* progress, bool& cancelled);
+    bool Write(CDbTransaction& transaction, QList<CAccepted>& accepted, const CLookups& lookups,
+               IImportProgress* progress, bool& cancelled);
     // Inserts `count` rows, as many to a statement as the back end takes,
     // telling the progress before each statement and after the last.
     bool InsertRows(CDbTransaction& transaction, const QString& table,

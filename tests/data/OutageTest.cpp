@@ -19,8 +19,8 @@
 #include "tests/support/PgRelay.h"
 #include "tests/support/PrivateServer.h"
 #include "tests/support/SeedRows.h"
-#include "tests/support/TestDatabases.h"
 #include "tests/support/TestClock.h"
+#include "tests/support/TestDatabases.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/Waiting.h"
 
@@ -451,9 +451,8 @@ TEST_F(ServerOutageTest, ALostAnswerIsReadBackByWhatTheWriteMadeWhateverAnotherD
         return texts.join(QLatin1Char('|')).toStdString();
     };
     const auto clean = [&] {
-        ASSERT_TRUE(CSqlExecutor::RunNative(*m_db.Connection(),
-                                            QStringLiteral("DELETE FROM tblTimeSheet"), {}, nullptr,
-                                            nullptr));
+        ASSERT_TRUE(CSqlExecutor::RunNative(
+            *m_db.Connection(), QStringLiteral("DELETE FROM tblTimeSheet"), {}, nullptr, nullptr));
     };
     UserAction::Next();
 
@@ -487,9 +486,8 @@ TEST_F(ServerOutageTest, ALostAnswerIsReadBackByWhatTheWriteMadeWhateverAnotherD
         EXPECT_EQ(import.Imported(), 3);
         EXPECT_EQ(import.DeletedSince(), QList<int>({1}));
         const std::string text = told();
-        EXPECT_EQ(text.rfind("Time sheets were imported. The connection to the database was lost",
-                             0),
-                  0u)
+        EXPECT_EQ(
+            text.rfind("Time sheets were imported. The connection to the database was lost", 0), 0u)
             << text;
         EXPECT_NE(text.find("2 of 3 lines are stored as imported; line 1 was deleted at another "
                             "desk since."),
@@ -576,9 +574,9 @@ TEST_F(ServerOutageTest, ALostAnswerIsReadBackByWhatTheWriteMadeWhateverAnotherD
     {
         relay.CutAt(QStringLiteral("COMMIT"), CPgRelay::Cut::AfterAnswer);
         const CActionFailureText failure(QStringLiteral("Comment # 5 was not marked done."));
-        const CRowImage comment = CRowImage::Like(QStringLiteral("tblProjectComment"),
-                                                  QStringLiteral("CommentID"), 5,
-                                                  {QStringLiteral("ActionDate")});
+        const CRowImage comment =
+            CRowImage::Like(QStringLiteral("tblProjectComment"), QStringLiteral("CommentID"), 5,
+                            {QStringLiteral("ActionDate")});
         CRowImage asRead;
         ASSERT_TRUE(m_db.ReadRowImage(comment, asRead));
         CRowImage done(asRead.Table(), asRead.KeyColumn(), asRead.Key());
@@ -948,8 +946,8 @@ TEST_F(MovedFileTest, ACommitTheDiskCouldNotMakeSafeIsToldAsPerhapsStoredNeverAs
     ASSERT_TRUE(other.Connect(false));
     ASSERT_EQ(CountRows(m_cs), 1);
     // The log holds a commit already: the next ones are written after it.
-    ASSERT_TRUE(CSqlExecutor::RunNative(other, QStringLiteral("UPDATE tblTimeSheet SET Comment = 'x'"),
-                                        {}, nullptr, nullptr));
+    ASSERT_TRUE(CSqlExecutor::RunNative(
+        other, QStringLiteral("UPDATE tblTimeSheet SET Comment = 'x'"), {}, nullptr, nullptr));
     // What a crash of the last program would leave at this moment: the file
     // and its log, opened by the next program.
     const auto leftByACrash = [this](const QString& name) {

@@ -175,7 +175,7 @@ void CPgRelay::RunInTheGap(const QByteArray& sql)
     const QByteArray user = cs.Value(QStringLiteral("User ID")).toUtf8();
     const QByteArray password = cs.Value(QStringLiteral("Password")).toUtf8();
     const char* keys[] = {"host", "port", "dbname", "user", "password", nullptr};
-    const char* values[] = {host.constData(), port.constData(), database.constData(),
+    const char* values[] = {host.constData(), port.constData(),     database.constData(),
                             user.constData(), password.constData(), nullptr};
     const CLibPq& pq = Pq();
     PGconn* desk = pq.PQconnectdbParams(keys, values, 0);

@@ -748,4 +748,24 @@ TEST_P(TimeSheetWindowBookingTest, ALostWriteIsSettledByWhatItMadeAndNeverSentAg
         << changed.toStdString();
     EXPECT_EQ(Rows(m_day), QStringList({"1 720-840 p2 t3 o2 'theirs'"}));
     EXPECT_EQ(HoursOnTheLine().toStdString(), "Hours Worked 2.00");
+
+    // An undo stored, then changed at another desk before the read-back:
+    // done, and it goes on the redo list.
+    modals.reset();
+    modals = std::make_unique<CScriptedModals>();
+    modals->Then(Typed(QStringLiteral("fourth")));
+    ASSERT_TRUE(Menu(Find(12 * 60 + 30), QStringLiteral("Edit")));
+    ASSERT_EQ(Rows(m_day), QStringList({"1 720-840 p2 t3 o2 'fourth'"}));
+    messages.Clear();
+    const std::string lists = Lists();
+    relay.CutAt(QStringLiteral("COMMIT"), CPgRelay::Cut::AfterAnswer, 1,
+                QStringLiteral("UPDATE tblTimeSheet SET Comment = 'theirs again'"));
+    Command(ID_UNDO);
+    EXPECT_EQ(relay.GapFailures(), "");
+    EXPECT_EQ(onlyMessage(),
+              QStringLiteral("Undo was done. The connection to the database was lost before the "
+                             "database confirmed it; Kelvane read it back once connected again. "
+                             "It was changed at another desk since."));
+    EXPECT_EQ(Rows(m_day), QStringList({"1 720-840 p2 t3 o2 'theirs again'"}));
+    EXPECT_NE(Lists(), lists);
 }
