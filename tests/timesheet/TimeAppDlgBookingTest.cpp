@@ -754,7 +754,10 @@ TEST_P(TimeSheetWindowBookingTest, ALostWriteIsSettledByWhatItMadeAndNeverSentAg
     modals.reset();
     modals = std::make_unique<CScriptedModals>();
     modals->Then(Typed(QStringLiteral("fourth")));
-    ASSERT_TRUE(Menu(Find(12 * 60 + 30), QStringLiteral("Edit")));
+    UserAction::Next();
+    m_window->Controller().CatchUpWithDatabase();
+    Waiting::Settle();
+    ASSERT_TRUE(Menu(Find(13 * 60), QStringLiteral("Edit")));
     ASSERT_EQ(Rows(m_day), QStringList({"1 720-840 p2 t3 o2 'fourth'"}));
     messages.Clear();
     const std::string lists = Lists();
