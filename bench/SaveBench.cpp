@@ -220,11 +220,12 @@ public:
         const std::string cost = std::to_string(m_booking.rate * hours);
         const std::string mark =
             std::to_string((QDateTime::currentMSecsSinceEpoch() << 22) | (m_next & 0x3FFFFF));
-        const char* values[] = {
-            emp.c_str(),  proj.c_str(),      order.c_str(), date.c_str(),      start.c_str(),
-            stop.c_str(), hoursText.c_str(), task.c_str(),  "Benchmark block", cost.c_str(),
-            "1",          timeId.c_str(),    nullptr,       nullptr,           nullptr,
-            mark.c_str(), nullptr};
+        const char* values[] = {emp.c_str(),       proj.c_str(),  order.c_str(),
+                                date.c_str(),      start.c_str(), stop.c_str(),
+                                hoursText.c_str(), task.c_str(),  "Benchmark block",
+                                cost.c_str(),      "1",           timeId.c_str(),
+                                nullptr,           nullptr,       nullptr,
+                                mark.c_str(),      nullptr};
         PGresult* r = PQexecPrepared(m_conn, "insert", 17, values, nullptr, nullptr, 0);
         const bool ok = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1 &&
                         QByteArray(PQgetvalue(r, 0, 1)) == "0";

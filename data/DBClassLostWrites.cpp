@@ -125,7 +125,8 @@ bool CDBClass::SettleLostWrite(CTimeSheetWrite& e, CWriteValues& v, CPendingUndo
 LostWrite CDBClass::ReadLostWrite(qint64 mark, int& key, CTimeSheetEntry* row)
 {
     key = -1;
-    if (mark == 0 || !EnsureConnected())
+    // Asked without a word: a database out of reach leaves it unknown.
+    if (mark == 0 || !m_connection->ConnectedQuietly())
         return LostWrite::Unknown;
     switch (m_connection->ReadWriteMark(mark, &key)) {
     case CDBConnection::MarkFound::Unread:

@@ -383,15 +383,27 @@ TEST_F(ServerOutageTest, AWriteWhoseAnswerIsLostIsReadBackAndToldAsItIsStored)
     relay.CutAt(QStringLiteral("sp_TimeSheetInsert"), CPgRelay::Cut::AfterAnswer);
     relay.Refuse(true);
     UserAction::Next();
+    CTimeSheetWrite lost = Block(3, 780, 840);
     {
         const CActionFailureText failure(QStringLiteral("The block was not stored."));
-        EXPECT_NE(Book(m_db, 3, 780, 840), kWriteOk);
+        EXPECT_NE(m_db.UpdateTimeData(nullptr, lost), kWriteOk);
     }
+    // Asked by its mark while the server is out of reach: still unknown.
+    int key = -1;
+    EXPECT_NE(lost.Mark, 0);
+    EXPECT_EQ(m_db.ReadLostWrite(lost.Mark, key), LostWrite::Unknown);
     EXPECT_EQ(told("The block may have been stored."), "");
     EXPECT_TRUE(m_db.DayOutOfStep());
     EXPECT_EQ(m_db.UndoHistory().UndoCount(), 3);
     relay.Refuse(false);
     UserAction::Next();
+    // Once it answers, the mark tells: stored, with the key the row was
+    // given; a mark no write left was not.
+    CTimeSheetEntry row;
+    EXPECT_EQ(m_db.ReadLostWrite(lost.Mark, key, &row), LostWrite::StoredPresent);
+    EXPECT_EQ(row.TimesheetID, key);
+    EXPECT_EQ(row.TimeID, 3);
+    EXPECT_EQ(m_db.ReadLostWrite(lost.Mark + 1, key), LostWrite::NotStored);
     ASSERT_TRUE(m_db.ReloadDayQuietly(1, QDate(2026, 3, 2)));
     EXPECT_TRUE(m_db.IsTimeIdInDayCache(3));
     EXPECT_EQ(CountRows(m_cs), 1);
