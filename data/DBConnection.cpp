@@ -414,6 +414,10 @@ void CDBConnection::CloseDatabase()
     m_connected = false;
     m_givenUp = false;
     m_keys.clear();
+    if (m_session.pid > 0)
+        m_lostSession = std::exchange(m_session, CSession());
+    m_marksKept.reset();
+    m_marksForgotten = false;
 }
 
 bool CDBConnection::Open(const QString& connectionString, QString* error)
@@ -446,6 +450,7 @@ bool CDBConnection::Open(const QString& connectionString, QString* error)
     }
     // A new database replaces the old one only once it is open.
     CloseDatabase();
+    m_session = std::exchange(m_newSession, CSession());
     m_db = QSqlDatabase::database(name, false);
     m_dbName = name;
     m_dialect = CSqlDialect(kind);
@@ -589,8 +594,15 @@ bool CDBConnection::OpenPostgres(const QString& name, const QString& connectionS
             return false;
         }
     }
+    // The session is noted, so that a later connection can end it when an
+    // answer was lost on it.
     QSqlQuery setup(db);
-    setup.exec(QStringLiteral("SET client_min_messages TO warning"));
+    m_newSession = CSession();
+    if (setup.exec(QStringLiteral("SELECT set_config('client_min_messages', 'warning', false), "
+                                  "pg_backend_pid(), (SELECT backend_start::text FROM "
+                                  "pg_stat_activity WHERE pid = pg_backend_pid())")) &&
+        setup.next())
+        m_newSession = {setup.value(1).toLongLong(), setup.value(2).toString()};
     return true;
 }
 

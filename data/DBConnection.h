@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class CRowCursor;
 class CStatementCache;
@@ -144,6 +145,28 @@ public:
         m_answerLost = failure && failure->maybeDone && m_transactionDepth == 0;
     }
 
+    // Every write that may lose its answer leaves a mark of its own in its
+    // own transaction (tblWriteMark), with the key of the row a lone insert
+    // made. After a lost answer the mark tells what the write made, never
+    // what the rows look like: stored means committed, with that key.
+    // A new mark for the write about to be sent; 0 when the database keeps
+    // no marks (made by an earlier version and not updated).
+    qint64 NewWriteMark();
+    // For the write that stores its mark: the marks to forget with it, old
+    // ones, asked once a connection (NULL: none this time).
+    QVariant MarksToForget();
+    // Stores `mark` in the open transaction; `madeKey` the key of the row
+    // the write made (NULL for none or many). A mark of 0 stores nothing.
+    bool StoreWriteMark(qint64 mark, const QVariant& madeKey, CDbError* error = nullptr);
+    enum class MarkFound { Committed, NotCommitted, Unread };
+    // Once connected again after a lost answer: whether the write of `mark`
+    // was committed, and the key it made (-1 for none). The session the
+    // write was sent on is ended first, so that nothing of it can still
+    // commit after this looks. A file database whose log could not be made
+    // safe may hold a commit this connection does not see: never
+    // NotCommitted there, Unread.
+    MarkFound ReadWriteMark(qint64 mark, int* madeKey = nullptr);
+
     // Transactions nest: an inner one is a savepoint, so a failed inner write
     // can be undone without losing the outer work.
     bool BeginTrans(CDbError* error = nullptr);
@@ -224,6 +247,19 @@ private:
     QElapsedTimer m_waitClock;
     // The string that has opened once: a later open of it is a reconnect.
     QString m_openedString;
+    // The server session of the open connection, and of the one before.
+    struct CSession {
+        qint64 pid = 0;
+        QString start;
+    };
+    // Ends `m_lostSession` when it still runs; false when it does not go.
+    bool EndLostSession();
+    CSession m_session;
+    CSession m_newSession;
+    CSession m_lostSession;
+    // Whether the database keeps write marks, once asked this connection.
+    std::optional<bool> m_marksKept;
+    bool m_marksForgotten = false;
     quint64 m_outageAction = 0;
     CDbError m_outage;
     bool m_givenUp = false;

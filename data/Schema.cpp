@@ -197,6 +197,7 @@ QString CSchema::Expand(const QString& sql, int providerKind)
         replace(QStringLiteral("@blob\\b"), QStringLiteral("BYTEA"));
         replace(QStringLiteral("@memo\\b"), QStringLiteral("TEXT"));
         replace(QStringLiteral("@int\\b"), QStringLiteral("INTEGER"));
+        replace(QStringLiteral("@bigint\\b"), QStringLiteral("BIGINT"));
         replace(QStringLiteral("\\s*@end"), QStringLiteral("\n)"));
     } else {
         replace(QStringLiteral("@key\\b"), QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT"));
@@ -210,6 +211,7 @@ QString CSchema::Expand(const QString& sql, int providerKind)
         replace(QStringLiteral("@blob\\b"), QStringLiteral("BLOB"));
         replace(QStringLiteral("@memo\\b"), QStringLiteral("TEXT"));
         replace(QStringLiteral("@int\\b"), QStringLiteral("INTEGER"));
+        replace(QStringLiteral("@bigint\\b"), QStringLiteral("INTEGER"));
         replace(QStringLiteral("\\s*@end"), QStringLiteral("\n) STRICT"));
     }
     return ExpandCaseInsensitive(ExpandRowMacros(KeepStatementsOf(out, pg), providerKind), pg);
@@ -226,6 +228,11 @@ QStringList CSchema::TableNames()
     static const QStringList names =
         NamesIn(ReadResource(QStringLiteral("tables")), {QLatin1StringView("TABLE")});
     return names;
+}
+
+QStringList CSchema::LaterTables()
+{
+    return {QStringLiteral("tblWriteMark")};
 }
 
 QStringList CSchema::ViewNames()
@@ -342,9 +349,10 @@ bool CSchema::Update(CDBConnection& connection, QString* error)
     // The tables make it a Kelvane database; queries and procedures an
     // earlier version lacked are what the update adds.
     QStringList missing;
+    QStringList later;
     for (const QString& name : TableNames())
         if (!Exists(connection, name))
-            missing << name;
+            (LaterTables().contains(name) ? later : missing) << name;
     if (!missing.isEmpty()) {
         *error = QStringLiteral("This is no complete Kelvane database (it lacks %1); nothing was "
                                 "changed.")
@@ -352,8 +360,13 @@ bool CSchema::Update(CDBConnection& connection, QString* error)
         return false;
     }
     QStringList statements;
+    const QString tables = Script(QStringLiteral("tables"), kind);
+    for (const QString& table : std::as_const(later)) {
+        const QRegularExpression create(QStringLiteral("CREATE TABLE %1 [^;]+;").arg(table));
+        statements << create.match(tables).captured(0);
+    }
     const QRegularExpression index(QStringLiteral("CREATE (UNIQUE )?INDEX (\\w+) ON [^;]+;"));
-    for (auto it = index.globalMatch(Script(QStringLiteral("tables"), kind)); it.hasNext();) {
+    for (auto it = index.globalMatch(tables); it.hasNext();) {
         QString statement = it.next().captured(0);
         statement.replace(QRegularExpression(QStringLiteral("INDEX (\\w+) ON")),
                           QStringLiteral("INDEX IF NOT EXISTS \\1 ON"));
@@ -370,6 +383,12 @@ bool CSchema::Update(CDBConnection& connection, QString* error)
         QString procedures = Script(QStringLiteral("procedures-postgres"), kind);
         procedures.replace(QRegularExpression(QStringLiteral("\\bCREATE FUNCTION\\b")),
                            QStringLiteral("CREATE OR REPLACE FUNCTION"));
+        // The time-sheet procedures of before 2.22 took no write mark.
+        for (const char* name : {"sp_TimeSheetInsert", "sp_TimeSheetUpdate"})
+            statements << QStringLiteral("DROP FUNCTION IF EXISTS %1(integer, integer, integer, "
+                                         "timestamp, timestamp, timestamp, real, integer, text, "
+                                         "numeric, integer, integer, integer, integer, integer);")
+                              .arg(QLatin1String(name));
         statements << procedures;
     }
     // Last, so a database carries the revision only once all of it is there.
