@@ -411,6 +411,7 @@ void CDBConnection::CloseDatabase()
     }
     m_statements->Clear();
     m_transactionDepth = 0;
+    m_snapshotRead = false;
     m_connected = false;
     m_givenUp = false;
     m_keys.clear();
@@ -617,16 +618,21 @@ bool CDBConnection::Exec(const QString& sql, CDbError* error)
     return false;
 }
 
-bool CDBConnection::BeginTrans(CDbError* error)
+bool CDBConnection::BeginTrans(CDbError* error, bool oneSnapshot)
 {
     if (!m_connected) {
         if (error)
             *error = CDbError(kE_NotConnected, QStringLiteral("Not connected to a database"));
         return false;
     }
+    if (m_snapshotRead) {
+        if (error)
+            *error = SnapshotWriteRefusal();
+        return false;
+    }
     QString sql;
     if (m_transactionDepth == 0)
-        sql = m_dialect.IsSqlite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN");
+        sql = m_dialect.WriteBeginStatement(oneSnapshot);
     else
         sql = QStringLiteral("SAVEPOINT kv_sp%1").arg(m_transactionDepth);
     const bool begun = Exec(sql, error);
@@ -723,6 +729,45 @@ void CDBConnection::EndReadOnlyTrans()
     for (const QString& sql : m_dialect.ReadOnlyEndStatements())
         if (m_connected)
             Exec(sql, nullptr);
+}
+
+bool CDBConnection::BeginSnapshotRead(CDbError* error)
+{
+    if (!m_connected) {
+        *error = CDbError(kE_NotConnected, QStringLiteral("Not connected to a database"));
+        return false;
+    }
+    // A transaction already open reads as it does: a writer's on the file
+    // holds its lock from its start, and the server's keeps its own level.
+    if (m_transactionDepth > 0)
+        return false;
+    if (!Exec(m_dialect.SnapshotReadBeginStatement(), error))
+        return false;
+    ++m_transactionDepth;
+    m_snapshotRead = true;
+    return true;
+}
+
+CDbError CDBConnection::SnapshotWriteRefusal()
+{
+    return CDbError(kE_ReadOnly,
+                    QStringLiteral("Kelvane is reading the database for a report or an export, "
+                                   "which shows one moment of it; nothing is written until it "
+                                   "has finished. Try again then."),
+                    QStringLiteral("Database"));
+}
+
+void CDBConnection::EndSnapshotRead()
+{
+    // Gone with a connection closed meanwhile; a reopened one is not its own.
+    if (!m_snapshotRead)
+        return;
+    m_snapshotRead = false;
+    m_transactionDepth = 0;
+    const quint64 outage = std::exchange(m_outageAction, 0);
+    const auto restore = qScopeGuard([this, outage] { m_outageAction = outage; });
+    if (m_connected && !m_givenUp)
+        Exec(CSqlDialect::SnapshotEndStatement(), nullptr);
 }
 
 QStringList CDBConnection::PrimaryKey(const QString& table)

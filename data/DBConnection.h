@@ -168,8 +168,10 @@ public:
     MarkFound ReadWriteMark(qint64 mark, int* madeKey = nullptr);
 
     // Transactions nest: an inner one is a savepoint, so a failed inner write
-    // can be undone without losing the outer work.
-    bool BeginTrans(CDbError* error = nullptr);
+    // can be undone without losing the outer work. oneSnapshot: every
+    // statement of the write reads the same moment (see
+    // CSqlDialect::WriteBeginStatement); an inner one has its outer's.
+    bool BeginTrans(CDbError* error = nullptr, bool oneSnapshot = false);
     bool CommitTrans(CDbError* error = nullptr);
     bool RollbackTrans();
     int TransactionDepth() const { return m_transactionDepth; }
@@ -177,6 +179,18 @@ public:
     // always ends by rolling back. Not inside another transaction.
     bool BeginReadOnlyTrans(CDbError* error = nullptr);
     void EndReadOnlyTrans();
+    // The reads of one output in one transaction, so that they see one
+    // moment of the database (see CSnapshotRead, which is how callers use
+    // them). Begins nothing inside a transaction already open: that one
+    // holds. True when it began a transaction of its own, to be ended by
+    // EndSnapshotRead(); `error` says why one could not begin.
+    bool BeginSnapshotRead(CDbError* error);
+    void EndSnapshotRead();
+    bool InSnapshotRead() const { return m_snapshotRead; }
+    // Why a write on the connection while a snapshot read is open is
+    // refused: it would wait inside the read's transaction, holding the
+    // file's write lock, until the read ends.
+    static CDbError SnapshotWriteRefusal();
 
     // Whether `what` (a stored value this program cannot hold) is told for
     // the first time on this database while the connection object lives.
@@ -264,4 +278,6 @@ private:
     CDbError m_outage;
     bool m_givenUp = false;
     bool m_answerLost = false;
+    // The open transaction is a snapshot read's (it goes with the connection).
+    bool m_snapshotRead = false;
 };

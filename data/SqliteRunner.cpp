@@ -181,6 +181,12 @@ sqlite3_stmt* PrepareBound(CDBConnection& connection, sqlite3* db, const QString
                           kSource);
         return nullptr;
     }
+    // A write would take the file's lock inside a snapshot read and keep it.
+    if (!sqlite3_stmt_readonly(stmt) && connection.InSnapshotRead()) {
+        cache.ReleaseSqlite(stmt);
+        *error = CDBConnection::SnapshotWriteRefusal();
+        return nullptr;
+    }
     // Reads may interleave with an open cursor; a write or a transaction
     // statement must not change what the cursor is still to deliver.
     // A write goes only to the file the connection's path still names: one

@@ -83,6 +83,8 @@ struct CPgRelay::CLink {
     bool withholding = false;
     // Another desk's statement to run once the server is done with it.
     QByteArray gap;
+    // The rows of the statement under way the program may still have (-1: all).
+    int rowsLeft = -1;
     QHash<QByteArray, QByteArray> statements;
 
     ~CLink()
@@ -196,7 +198,14 @@ void CPgRelay::RunInTheGap(const QByteArray& sql)
     }
 }
 
-std::optional<CPgRelay::Cut> CPgRelay::Meets(const QByteArray& statement, QByteArray* gap)
+void CPgRelay::CutAfterRows(const QString& text, int rows)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_rules.push_back({text.toUtf8().toLower(), Cut::AfterRows, 1, QByteArray(), rows});
+}
+
+std::optional<CPgRelay::Cut> CPgRelay::Meets(const QByteArray& statement, QByteArray* gap,
+                                             int* rows)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     const QByteArray lower = statement.toLower();
@@ -208,6 +217,7 @@ std::optional<CPgRelay::Cut> CPgRelay::Meets(const QByteArray& statement, QByteA
             --rule.left;
             ++m_cuts;
             *gap = rule.gap;
+            *rows = rule.rows;
             return rule.cut;
         }
     }
@@ -313,7 +323,9 @@ bool CPgRelay::FromClient(CLink& link)
                 runs = true;
             }
             QByteArray gap;
-            if (const std::optional<Cut> cut = runs ? Meets(statement, &gap) : std::nullopt) {
+            int rows = 0;
+            if (const std::optional<Cut> cut =
+                    runs ? Meets(statement, &gap, &rows) : std::nullopt) {
                 if (*cut == Cut::BeforeServer) {
                     // The program's session goes first: its open
                     // transaction is rolled back before the other desk writes.
@@ -322,8 +334,12 @@ bool CPgRelay::FromClient(CLink& link)
                         RunInTheGap(gap);
                     return false;
                 }
-                link.withholding = true;
-                link.gap = gap;
+                if (*cut == Cut::AfterRows) {
+                    link.rowsLeft = rows;
+                } else {
+                    link.withholding = true;
+                    link.gap = gap;
+                }
             }
         }
         if (!SendAll(link.server, message.constData(), message.size()))
@@ -352,6 +368,11 @@ bool CPgRelay::FromServer(CLink& link)
             }
             continue;
         }
+        if (type == 'D' && link.rowsLeft >= 0 && link.rowsLeft-- == 0)
+            return false;
+        // A statement done before its rows ran out leaves the rule behind.
+        if (type == 'Z')
+            link.rowsLeft = -1;
         if (!SendAll(link.client, in.constData(), size))
             return false;
         in.remove(0, size);
