@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include <memory>
@@ -689,7 +690,10 @@ TEST_P(ContactDlgTest, EnterClosesWithoutKeepingThePlacement)
     // Written when missing, and the window opens there.
     Open();
     EXPECT_EQ(CProfileStore().value(key).toString(), QStringLiteral("(431,851,476,1171),NORM 1"));
-    EXPECT_EQ(m_window->geometry(), QRect(476, 431, 695, 420));
+    // Opened at its size, wholly on the screen, where that place would hang
+    // off a screen as small as the test's.
+    EXPECT_EQ(m_window->size(), QSize(695, 420));
+    EXPECT_TRUE(m_window->screen()->availableGeometry().contains(m_window->frameGeometry()));
     m_window->setGeometry(100, 120, 800, 500);
     m_window->OnCommand(IDOK);
     EXPECT_FALSE(m_window->isVisible());
