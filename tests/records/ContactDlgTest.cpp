@@ -10,6 +10,7 @@
 #include "records/ContactWindows.h"
 #include "tests/records/RecordingLauncher.h"
 #include "tests/support/ContactsFixture.h"
+#include "tests/support/DesktopLocale.h"
 #include "tests/support/ScriptedModals.h"
 #include "tests/support/StoredBytes.h"
 #include "tests/support/TestEnv.h"
@@ -173,6 +174,18 @@ TEST_P(ContactDlgTest, ByBusinessTypeEachTypeCountsItsCompanies)
     // Closing keeps the arrangement.
     window.close();
     EXPECT_EQ(CProfileStore().value(QStringLiteral("Window Settings/Contact_Arrange")).toInt(), 0);
+
+    // Names as the desktop sorts them, in either arrangement.
+    AddCompany(QStringLiteral("Ärger AG"), {QStringLiteral("Customer")});
+    AddCompany(QStringLiteral("Öl-Hafen"));
+    const CDesktopLocale german("de_DE");
+    CContactDlg& again = Open();
+    EXPECT_EQ(TreeLines(), QStringList({"Companies", " Alpha Ltd", " Ärger AG", " Beta Ltd",
+                                        " Gamma Ltd", " Loner Ltd", " Öl-Hafen"}));
+    again.OnCommand(CContactDlg::kCmdArrange);
+    EXPECT_EQ(TreeLines(), QStringList({"Companies", " Customer (4)", "  Alpha Ltd", "  Ärger AG",
+                                        "  Beta Ltd", "  Gamma Ltd", " Supplier (1)", "  Alpha Ltd",
+                                        " No Business Type (2)", "  Loner Ltd", "  Öl-Hafen"}));
 }
 
 TEST_P(ContactDlgTest, NamesAndCommentsShowAsTheyAreStored)
