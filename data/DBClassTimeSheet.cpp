@@ -52,9 +52,6 @@ constexpr int kProcedureTaskGone = 4;
 
 const QString kChooseOrder = QStringLiteral("Choose an order before saving");
 const QString kChooseTask = QStringLiteral("Choose a task before saving");
-const QString kCannotUpdate =
-    QStringLiteral("This record cannot be updated/edited - there is an error with your database "
-                   "or database connection");
 const QString kCannotEdit = QStringLiteral(
     "This record cannot be edited - there is an error with your database or database connection");
 const QString kRecordGone = QStringLiteral(
@@ -468,9 +465,7 @@ int CDBClass::UpdateTimeDataRS(CTimeSheetSet* given, CTimeSheetWrite& e, CWriteV
     const auto failed = [&](const QString& why, HRESULT code = kE_CommandError) {
         reason = why;
         v.errorCode = code;
-        // A refused text is told once, by UpdateTimeData.
-        if (code != kE_UnstorableValue)
-            ShowError(kCannotUpdate, why);
+        // Told once, by UpdateTimeData, with the window's words.
         return finish(kWriteDbError);
     };
 

@@ -1,6 +1,7 @@
 #include "data/DBConnection.h"
 
 #include "data/ConnectionString.h"
+#include "data/DatabaseFile.h"
 #include "data/LibPq.h"
 #include "data/PgConnectProbe.h"
 #include "data/RowCursor.h"
@@ -18,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
@@ -107,7 +109,14 @@ QString PlainConnectFailure(const QString& server, const QString& database, cons
 // goes to the trace only.
 QString PlainFileFailure(const QString& file, int code)
 {
-    switch (code & 0xFF) {
+    // Rights first: SQLite calls a folder it may not write a read-only file.
+    const int primary = code & 0xFF;
+    if (primary != SQLITE_NOTADB && primary != SQLITE_CORRUPT && primary != SQLITE_FULL) {
+        const QString problem = DatabaseFileAccessProblem(file);
+        if (!problem.isEmpty())
+            return problem + QLatin1Char(' ') + DatabaseFileAccessAdvice();
+    }
+    switch (primary) {
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
         return QStringLiteral("%1 is not a database file, or it is damaged.").arg(file);
@@ -234,10 +243,13 @@ bool CDBConnection::Connect(bool force)
             return true;
         }
         // A server that is full or starting says so; nothing is wrong with
-        // the database, and Retry asks the same one again.
+        // the database, and Retry asks the same one again. A file's own
+        // words name it and what to do.
         const bool forNow = m_refusedForNow;
+        const bool file = CSqlDialect::DetectProvider(connectionString) == kProviderSqlite;
         const QString text =
             forNow ? error
+            : file ? error + QStringLiteral("\n\nRetry chooses the database again.")
                    : QStringLiteral("Unable to connect to database %1, possible network failure, "
                                     "database corruption, or connecting to wrong database")
                              .arg(CConnectionString(connectionString).Masked()) +
@@ -426,6 +438,7 @@ bool CDBConnection::Open(const QString& connectionString, QString* error)
     const int kind = CSqlDialect::DetectProvider(connectionString);
     const QString name = QStringLiteral("kelvane-%1").arg(++s_connectionCounter);
     m_refusedForNow = false;
+    m_onlyReadable = false;
     bool ok = false;
     if (kind == kProviderSqlite) {
         ok = OpenSqlite(
@@ -459,9 +472,13 @@ bool CDBConnection::Open(const QString& connectionString, QString* error)
     m_openedString = connectionString;
     m_lastOpenError.clear();
     ApplyWaitLimits();
-    if (m_dialect.IsSqlite())
+    if (m_dialect.IsSqlite()) {
         if (sqlite3* handle = SqliteHandle(m_db))
             sqlite3_progress_handler(handle, kSqliteStepsBetweenLooks, &OnSqliteProgress, this);
+        // Said once the connection is whole: the message may let other work run.
+        TellIfOnlyReadable(CConnectionString(connectionString).Value(QStringLiteral("Data Source")),
+                           m_onlyReadable);
+    }
     return true;
 }
 
@@ -509,9 +526,11 @@ bool CDBConnection::OpenSqlite(const QString& name, const QString& file, QString
     case UserFileProblem::Missing:
         *error = QStringLiteral("The database file %1 does not exist.").arg(file);
         return false;
-    case UserFileProblem::Unreadable:
-        *error = why;
+    case UserFileProblem::Unreadable: {
+        const QString problem = DatabaseFileAccessProblem(file);
+        *error = problem.isEmpty() ? why : problem + QLatin1Char(' ') + DatabaseFileAccessAdvice();
         return false;
+    }
     default:
         *error = QStringLiteral("%1 is not a database file.").arg(file);
         return false;
@@ -545,7 +564,29 @@ bool CDBConnection::OpenSqlite(const QString& name, const QString& file, QString
         return false;
     }
     QSqlQuery(db).exec(QStringLiteral("PRAGMA cache_size = -%1").arg(kSqlitePageCacheKb));
+    m_onlyReadable = sqlite3_db_readonly(SqliteHandle(db), "main") == 1;
     return true;
+}
+
+void CDBConnection::TellIfOnlyReadable(const QString& file, bool onlyReadable)
+{
+    // Once while it stays so: every window and write that opens it again
+    // would say the same.
+    static QSet<QString> told;
+    const QString path = QFileInfo(file).absoluteFilePath();
+    if (!onlyReadable) {
+        told.remove(path);
+        return;
+    }
+    if (told.contains(path))
+        return;
+    told.insert(path);
+    const QString problem = DatabaseFileAccessProblem(path);
+    ShowMessageBox(QStringLiteral("Kelvane can only read the database file %1 now: it shows what "
+                                  "the file holds, but stores nothing in it.%2\n\n%3")
+                       .arg(path, problem.isEmpty() ? QString() : QLatin1Char(' ') + problem,
+                            DatabaseFileAccessAdvice()),
+                   kMbOk | kMbIconWarning);
 }
 
 bool CDBConnection::OpenPostgres(const QString& name, const QString& connectionString,

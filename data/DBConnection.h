@@ -230,6 +230,8 @@ private:
     QString AskForConnectionString(const QString& initial) const;
     bool Open(const QString& connectionString, QString* error);
     bool OpenSqlite(const QString& name, const QString& file, QString* error);
+    // Says once, while it stays so, that the file opened can only be read.
+    static void TellIfOnlyReadable(const QString& file, bool onlyReadable);
     bool OpenPostgres(const QString& name, const QString& connectionString, QString* error);
     void CloseDatabase();
     bool Exec(const QString& sql, CDbError* error);
@@ -253,6 +255,8 @@ private:
     // The last open failed because the server takes no connection now (all
     // are taken, or it is starting or stopping), not because of the database.
     bool m_refusedForNow = false;
+    // The file last opened can only be read (its rights, or its folder's).
+    bool m_onlyReadable = false;
     QHash<QString, QStringList> m_keys;
     QSet<QString> m_told;
     std::unique_ptr<CStatementCache> m_statements;

@@ -412,14 +412,21 @@ bool CSchema::AddFirstRows(CDBConnection& connection, QString* fullName, QString
     // Never cut to fit: two logins alike in their first characters would
     // sign on as each other.
     QVariant logonName = login;
+    // The person at the desktop signs on by login name, without a password.
+    int signOn = 3;
     if (login.toUcs4().size() > kLogonNameWidth) {
+        // Nobody can be told by login: everybody picks a name.
         logonName = QVariant();
+        signOn = 0;
         if (note)
             *note = QStringLiteral("The login name \"%1\" is longer than the %2 characters a "
-                                   "logon name may have, so it was not stored: %3 signs on in "
-                                   "the logon dialog, without a password. To sign on by login "
-                                   "name instead, make the database from a login of at most %2 "
-                                   "characters.")
+                                   "logon name may have, so it was not stored, and nobody can be "
+                                   "signed on by login name: the database signs everybody on "
+                                   "without a password (requirePwd 0), %3 by name. Before "
+                                   "colleagues use it, give each employee a password "
+                                   "and set requirePwd to 2, as the README shows. To sign on by "
+                                   "login name instead, make the database from a login of at "
+                                   "most %2 characters.")
                         .arg(login)
                         .arg(kLogonNameWidth)
                         .arg(*fullName);
@@ -428,9 +435,8 @@ bool CSchema::AddFirstRows(CDBConnection& connection, QString* fullName, QString
         QString sql;
         QVariantList values;
     } steps[] = {
-        // The person at the desktop signs on by login name, without a password.
-        {QStringLiteral("UPDATE tblProperty SET intValue = 3 WHERE PropertyName = 'requirePwd'"),
-         {}},
+        {QStringLiteral("UPDATE tblProperty SET intValue = ? WHERE PropertyName = 'requirePwd'"),
+         {signOn}},
         // The first window comes up after 2 s, not 10.
         {QStringLiteral("INSERT INTO tblProperty (PropertyName, intValue) VALUES (?, 1)"),
          {QString::fromLatin1(kQuickStartProperty)}},
