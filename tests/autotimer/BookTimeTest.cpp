@@ -509,9 +509,9 @@ TEST_P(BookTimeTest, ItsOwnWriteWhoseAnswerWasLostIsNeverTakenForAnotherDesks)
     ASSERT_TRUE(relay.Carry(*m_db.Connection()));
     ASSERT_TRUE(m_db.OpenConnection());
 
-    // The first block: its commit is carried out, the answer lost and the
-    // server out of reach. Timing goes on and says what it knows.
-    relay.CutAt(QStringLiteral("COMMIT"), CPgRelay::Cut::AfterAnswer);
+    // The first block: the server's one call stores it, the answer is lost
+    // and the server out of reach. Timing goes on and says what it knows.
+    relay.CutAt(QStringLiteral("sp_TimeSheetInsert"), CPgRelay::Cut::AfterAnswer);
     relay.Refuse(true);
     ASSERT_EQ(Go(10, 2), CBookTime::kBooked);
     EXPECT_EQ(relay.Cuts(), 1);
