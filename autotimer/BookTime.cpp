@@ -27,19 +27,11 @@ const QString kClashQuestion =
 const QString kNotStoredYet =
     QStringLiteral("The time since %1 is not stored yet: the database cannot store it just now. "
                    "Timing goes on, and the time will be stored when the database answers again.");
-const QString kNotStored =
-    QStringLiteral("Timing has stopped, but the time since %1 could not be stored: the database "
-                   "cannot store it just now. Book it in the time sheet when the database "
-                   "answers again.");
 // The same when the connection was lost as the time was being stored.
 const QString kMaybeNotStoredYet =
     QStringLiteral("The time since %1 may not be stored yet: the connection to the database was "
                    "lost while it was being stored. Timing goes on; what the database holds is "
                    "read again when it answers.");
-const QString kMaybeNotStored =
-    QStringLiteral("Timing has stopped, but the time since %1 may not have been stored: the "
-                   "connection to the database was lost while it was being stored. See the "
-                   "time sheet when the database answers again.");
 // Why timing ended other than by the user's Stop: said in the window and
 // the tray's tip, followed by "; auto timing stopped at <time>."
 const QString kBlockChanged = QStringLiteral("The running block was changed at another desk");
@@ -53,6 +45,37 @@ const QString kStoredOver =
     QStringLiteral("Another booking was stored where the running block would grow");
 const QString kStopTimeReached = QStringLiteral("The daily stop time of %1 is reached");
 const QString kDayEnded = QStringLiteral("The day of the running block has ended");
+// The user's own undo in the time sheet, say: no other desk acted.
+const QString kBlockDeletedHere = QStringLiteral("The running block was deleted in the time sheet");
+// The same reasons in words that fit a line of the tray's tip (its whole
+// text is cut at 128 characters, its first line the program's own).
+const QString kTipStopped = QStringLiteral("Auto timing stopped at %1: %2.");
+const QString kBlockChangedTip = QStringLiteral("the block was changed at another desk");
+const QString kBlockDeletedTip = QStringLiteral("the block was deleted at another desk");
+const QString kBlockDeletedHereTip = QStringLiteral("the block was deleted in the time sheet");
+const QString kBlockCoveredTip = QStringLiteral("another booking lies over the block");
+const QString kBookedAheadTip = QStringLiteral("the time from %1 is booked already");
+const QString kEndsAtNextTip = QStringLiteral("the block ends at %1, where another booking begins");
+const QString kStoredOverTip = QStringLiteral("another booking lies where the block would grow");
+const QString kStopTimeReachedTip = QStringLiteral("the daily stop time of %1 is reached");
+const QString kDayEndedTip = QStringLiteral("the day of the block has ended");
+// What became of time worked that the block could not hold, once timing ends.
+const QString kBookedApart = QStringLiteral("%1 is booked as a block of its own.");
+const QString kNotBookedNow =
+    QStringLiteral("%1 was not booked: the database cannot store it just now. Book it in the "
+                   "time sheet when the database answers again.");
+const QString kMaybeNotBooked =
+    QStringLiteral("%1 may not have been booked: the connection to the database was lost while "
+                   "it was being stored. See the time sheet when the database answers again.");
+const QString kNotBookedTaken =
+    QStringLiteral("%1 was not booked: another booking was stored there meanwhile.");
+const QString kNotBookedClockBack =
+    QStringLiteral("%1 was not booked: the clock went back, and a time-sheet row cannot end in "
+                   "the hour it shows a second time.");
+const QString kTipNotBooked = QStringLiteral("Auto timing stopped at %1; %2 %3.");
+const QString kTipSeeWindow =
+    QStringLiteral("Auto timing stopped at %1; see the Auto Timer window.");
+constexpr int kTipLength = 128;
 
 constexpr int kFrameIcons[] = {178, 179, 180, 181, 182, 183};
 
@@ -160,13 +183,12 @@ int CBookTime::StopAhead(const QDateTime& now) const
     return stop;
 }
 
-bool CBookTime::GivesBackLastInterval(const QDateTime& now) const
+bool CBookTime::LessThanHalfUsed(int stop, const QDateTime& now) const
 {
     // Its stop is farther ahead than the boundary before it is behind: on
     // the night the clock goes back that boundary may be an hour behind.
     const QDateTime minute = OnTheMinute(now);
-    return OnBookingDay(m_stopMinutes - m_interval).secsTo(minute) <
-           minute.secsTo(OnBookingDay(m_stopMinutes));
+    return OnBookingDay(stop - m_interval).secsTo(minute) < minute.secsTo(OnBookingDay(stop));
 }
 
 QDateTime CBookTime::OnTheMinute(const QDateTime& moment)
@@ -193,10 +215,12 @@ int CBookTime::StartTiming(int projId, int taskId, int& start, int& stop)
     m_logged = m_tipStart = m_tipStop = false;
     m_unstored = m_unstoredTold = false;
     m_row.reset();
-    m_mustEnd = false;
+    m_lastKey = -1;
+    m_mustEnd = m_endsByClock = false;
     m_maybeStored = false;
     m_triedStop = -1;
     m_stopReason.clear();
+    m_stopTip.clear();
     m_empId = m_orderId = -1;
     m_advanceCount = 0;
     m_projId = projId;
@@ -250,8 +274,20 @@ void CBookTime::RestorePrevious()
 
 void CBookTime::PassBlock()
 {
-    m_owner.PassRecordToTimesheet(m_bookDay, m_projId, m_userName, m_empId, m_startMinutes,
-                                  m_stopMinutes, kLogged);
+    // A stored block is shown as its row holds it (the comment and cost of
+    // another desk's change included), never as a mix of that and this run.
+    if (m_row)
+        m_owner.ShowStoredBlock(m_bookDay, m_row->TimesheetID);
+    else
+        m_owner.PassRecordToTimesheet(m_bookDay, m_projId, m_userName, m_empId, m_startMinutes,
+                                      m_stopMinutes, kLogged);
+}
+
+void CBookTime::ForgetRow()
+{
+    if (m_row)
+        m_lastKey = m_row->TimesheetID;
+    m_row.reset();
 }
 
 int CBookTime::CheckAndBook(int projId, int taskId, int& start, int& stop, bool timesGiven)
@@ -362,10 +398,14 @@ int CBookTime::CheckAndBook(int projId, int taskId, int& start, int& stop, bool 
     if (written != kWriteOk) {
         m_dbFailed = IsDatabaseFailure(written);
         m_maybeStored = m_dbFailed && UserAction::OutcomeUnknown();
+        // The time sheet reads its day again once the database answers.
+        if (m_maybeStored)
+            m_db.MarkDayOutOfStep();
         return kFailed;
     }
     // Known by its key from now on: its number may be another's tomorrow.
     m_row = entry.Stored;
+    m_lastKey = entry.Stored.TimesheetID;
     m_maybeStored = false;
     m_startMinutes = start;
     m_stopMinutes = stop;
@@ -387,13 +427,13 @@ bool CBookTime::BookEntry(int stop)
         m_dbFailed = true;
         return false;
     case BlockState::Changed:
-        EndFor(kBlockChanged);
+        EndFor(kBlockChanged, kBlockChangedTip);
         return false;
     case BlockState::Gone:
-        EndFor(kBlockDeleted);
+        EndFor(kBlockDeleted, kBlockDeletedTip);
         return false;
     case BlockState::Covered:
-        EndFor(kBlockCovered.arg(Describe(other)));
+        EndFor(kBlockCovered.arg(Describe(other)), kBlockCoveredTip);
         return false;
     case BlockState::Holds:
         break;
@@ -401,13 +441,15 @@ bool CBookTime::BookEntry(int stop)
     // Timing on with nothing more to book would claim time it does not
     // book: it ends at the booking that follows.
     if (limit <= m_stopMinutes) {
-        EndFor(kBookedAhead.arg(HourMinute(m_stopMinutes), Describe(other)));
+        EndFor(kBookedAhead.arg(HourMinute(m_stopMinutes), Describe(other)),
+               kBookedAheadTip.arg(HourMinute(m_stopMinutes)));
         return false;
     }
     if (WriteStop(limit) != kWriteOk)
         return false;
     if (limit < stop)
-        EndFor(kEndsAtNext.arg(HourMinute(limit), Describe(other)));
+        EndFor(kEndsAtNext.arg(HourMinute(limit), Describe(other)),
+               kEndsAtNextTip.arg(HourMinute(limit)));
     return true;
 }
 
@@ -496,18 +538,22 @@ int CBookTime::WriteStop(int stop)
         m_stopMinutes = stop;
         m_blockStop = OnBookingDay(stop);
         if (m_startMinutes == stop) {
-            m_row.reset(); // given back whole: the row is gone
+            ForgetRow(); // given back whole: the row is gone
         } else {
             m_row = entry.Stored;
+            m_lastKey = entry.Stored.TimesheetID;
             m_logged = m_tipStart = m_tipStop = true;
         }
         break;
     case kWriteChangedElsewhere:
-        m_row.reset();
-        EndFor(entry.Stored.TimesheetID < 0 ? kBlockDeleted : kBlockChanged);
+        ForgetRow();
+        if (entry.Stored.TimesheetID < 0)
+            EndFor(kBlockDeleted, kBlockDeletedTip);
+        else
+            EndFor(kBlockChanged, kBlockChangedTip);
         break;
     case kWriteOverlap:
-        EndFor(kStoredOver);
+        EndFor(kStoredOver, kStoredOverTip);
         break;
     case kWriteBelowZero:
     case kWriteAbove1440:
@@ -519,6 +565,8 @@ int CBookTime::WriteStop(int stop)
         if (m_dbFailed && UserAction::OutcomeUnknown()) {
             m_maybeStored = true;
             m_triedStop = stop;
+            // The time sheet reads its day again once the database answers.
+            m_db.MarkDayOutOfStep();
         }
         break;
     }
@@ -568,11 +616,13 @@ bool CBookTime::AdoptFirstBlock(int start, int stop)
     return false;
 }
 
-void CBookTime::EndFor(const QString& reason)
+void CBookTime::EndFor(const QString& reason, const QString& tip, bool byClock)
 {
     m_mustEnd = true;
-    m_stopReason = reason + QStringLiteral("; auto timing stopped at %1.")
-                                .arg(HourMinute(MinutesNow(CClock::Now()) % kMidnight));
+    m_endsByClock = byClock;
+    const QString at = HourMinute(MinutesNow(CClock::Now()) % kMidnight);
+    m_stopReason = reason + QStringLiteral("; auto timing stopped at %1.").arg(at);
+    m_stopTip = kTipStopped.arg(at, tip);
 }
 
 QString CBookTime::Describe(const CTimeSheetEntry& row)
@@ -632,8 +682,10 @@ int CBookTime::Store(int stop)
     }
     if (result == kBooked && m_logged)
         NoteStored();
-    else if (result == kFailed || result == kRefused)
-        m_unstored = false; // refused, and told so: nothing is left to store
+    else if ((result == kFailed || result == kRefused) && !m_mustEnd)
+        m_unstored = false; // the user would not book it: nothing is left to store
+    // A block that is no longer the run's to grow leaves its time in hand
+    // for the end of timing (Settle).
     return result;
 }
 
@@ -685,10 +737,12 @@ void CBookTime::TimerProc(int id)
     // A tick of its own: the database may answer again since the last one.
     UserAction::Next();
     m_lastTick = CClock::Now();
+    // The day could not be read at this tick: the time sheet is left as it is.
+    bool unread = false;
     if (m_logged || m_unstored) {
         // The day's block ends with it; stopping stores what is still in hand.
         if (m_lastTick.date() != m_bookDay) {
-            EndFor(kDayEnded);
+            EndFor(kDayEnded, kDayEndedTip, true);
             StopTiming();
             return;
         }
@@ -696,7 +750,8 @@ void CBookTime::TimerProc(int id)
         // A block never shrinks at a tick.
         const bool grows = m_startMinutes < newStop && newStop > m_stopMinutes;
         if (grows && IsAfterStopTime(newStop)) {
-            EndFor(kStopTimeReached.arg(HourMinute(m_stopLimit)));
+            EndFor(kStopTimeReached.arg(HourMinute(m_stopLimit)),
+                   kStopTimeReachedTip.arg(HourMinute(m_stopLimit)), true);
             m_status = kRefused;
             m_owner.OnGo();
         } else if (grows || m_unstored) {
@@ -716,14 +771,15 @@ void CBookTime::TimerProc(int id)
                 return m_dbFailed ? kFailed : kBooked;
             });
             if (state == BlockState::Changed)
-                EndFor(kBlockChanged);
+                EndFor(kBlockChanged, kBlockChangedTip);
             else if (state == BlockState::Gone)
-                EndFor(kBlockDeleted);
+                EndFor(kBlockDeleted, kBlockDeletedTip);
             else if (state == BlockState::Covered)
-                EndFor(kBlockCovered.arg(Describe(other)));
+                EndFor(kBlockCovered.arg(Describe(other)), kBlockCoveredTip);
             if (state != BlockState::Holds && state != BlockState::Unread)
-                m_row.reset();
+                ForgetRow();
             // A day that cannot be read now is looked at again at the next tick.
+            unread = state == BlockState::Unread;
             m_status = kBooked;
         }
     } else {
@@ -737,17 +793,17 @@ void CBookTime::TimerProc(int id)
     }
     TellUnstored();
     if (m_mustEnd) {
-        // The time sheet shows what is stored now, the other desk's too.
-        if (m_logged)
-            m_owner.RefreshTimesheet(m_bookDay);
+        // Stopping shows the time sheet as stored, the other desk's changes too.
         StopTiming();
     } else if (m_status == kBooked && m_unstored) {
         // The time sheet keeps what it shows: it is what the database holds.
         m_owner.UpdateWindowText();
     } else if (m_status == kBooked && m_logged) {
         // Reloaded first: a reload would put the day's first block in the details.
-        m_owner.RefreshTimesheet(m_bookDay);
-        PassBlock();
+        if (!unread) {
+            m_owner.RefreshTimesheet(m_bookDay);
+            PassBlock();
+        }
         m_owner.UpdateWindowText();
     } else if (m_status == kFailed || m_status == kRefused) {
         StopTiming();
@@ -787,45 +843,257 @@ int CBookTime::TimerInterval(int id) const
     return id == kBookTimerId ? m_bookTimer.interval() : m_trayTimer.interval();
 }
 
+// ---- The time sheet's own writes ------------------------------------------------------------
+
+void CBookTime::TakeTimeSheetsWrite(int timesheetId, const CTimeSheetEntry* stored)
+{
+    // Only the running block's row; the run's own writes do not come here.
+    if (!m_running || m_storing || m_mustEnd || !m_row || timesheetId < 0 ||
+        timesheetId != m_row->TimesheetID)
+        return;
+    const CRowTimes times = stored ? stored->Times() : CRowTimes();
+    if (!stored || !times.HasTimes() || times.day != m_bookDay || stored->EmpID != m_row->EmpID) {
+        // Deleted there (an undo of the first block): nothing is left to
+        // time. Timing ends once the time sheet's own step has finished.
+        ForgetRow();
+        EndFor(kBlockDeletedHere, kBlockDeletedHereTip);
+        QMetaObject::invokeMethod(
+            &m_bookTimer,
+            [this] {
+                if (m_running && m_mustEnd)
+                    StopTiming();
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    // The row as the time sheet stored it is the block from now on: its
+    // times, project, task, order and comment, whatever the run last wrote.
+    m_row = *stored;
+    m_lastKey = stored->TimesheetID;
+    m_startMinutes = times.start;
+    m_stopMinutes = times.stop;
+    m_blockStart = OnBookingDay(m_startMinutes);
+    m_blockStop = OnBookingDay(m_unstored ? qMax(m_stopMinutes, m_wantedStop) : m_stopMinutes);
+    if (stored->ProjID != m_projId) {
+        m_projId = stored->ProjID;
+        if (const QString name = m_db.GetProjectName(m_projId); !name.isEmpty())
+            m_projName = name;
+    }
+    m_taskId = stored->TaskID;
+    if (stored->OrderID != m_orderId) {
+        // Its stretches are costed at the rate of the order it now books on.
+        QString code;
+        double rate = 0;
+        if (m_db.GetOrderCodeAndRate(m_projId, stored->OrderID, rate, code))
+            m_rate = rate;
+        m_orderId = stored->OrderID;
+    }
+    // A stop whose answer was lost is no longer what the row is compared with.
+    m_maybeStored = false;
+    m_triedStop = -1;
+    m_owner.UpdateWindowText();
+}
+
 // ---- Stopping --------------------------------------------------------------------------------
+
+int CBookTime::ReachAt(const QDateTime& now) const
+{
+    const int limit = m_stopLimit == 0 || m_afterStopAgreed ? kMidnight : m_stopLimit;
+    int reach = qMin(StopAhead(now), qMin(limit, kMidnight));
+    if (m_roundStop && reach > 0 && LessThanHalfUsed(reach, now))
+        reach -= m_interval;
+    return reach;
+}
+
+bool CBookTime::GiveBack()
+{
+    const int stop = m_stopMinutes - m_interval;
+    const bool whole = stop == m_startMinutes;
+    const CActionFailureText failure(
+        QStringLiteral("The last interval of the running block (%1-%2) was not given back.")
+            .arg(HourMinute(stop), HourMinute(m_stopMinutes)));
+    return WriteStop(stop) == kWriteOk && whole;
+}
+
+void CBookTime::Settle(const QDateTime& now)
+{
+    m_bookedApart.clear();
+    m_notBooked.clear();
+    m_notBookedSpans.clear();
+    m_mayBeBooked = false;
+    if (!m_logged && !m_unstored)
+        return;
+    const int reach = ReachAt(now);
+    // A tick found the row no longer the run's to write: it stays as it is.
+    const bool rowEnded = m_mustEnd && !m_endsByClock;
+    // Only a block this run wrote gives back its last interval, and only
+    // while its row holds what this run wrote; one that lags reaches what
+    // passed, as a tick would grow it (the first block too, when the
+    // database took none of it).
+    m_givenBackWhole = false;
+    if (m_logged && m_row && m_roundStop && GivesBackLastInterval(now)) {
+        m_givenBackWhole = GiveBack();
+    } else if (!rowEnded && ((!m_logged && reach > m_startMinutes) ||
+                             (m_logged && m_row && reach > m_stopMinutes))) {
+        Store(reach);
+    }
+    // The user would not book it (a clash declined): nothing is owed.
+    if (m_logged || m_unstored)
+        BookApart(UnstoredSince(), reach, now);
+    // On the night the clock goes back, a stop in the hour it shows again
+    // lies before the block's stop on the clock's face: that time cannot be
+    // booked.
+    const QDateTime minute = OnTheMinute(now);
+    if (reach == StopAhead(now) && reach < kMidnight &&
+        OnBookingDay(reach).secsTo(minute) > m_interval * 30) {
+        const QString span =
+            HourMinute(reach) + QLatin1Char('-') + HourMinute(MinutesNow(now) % kMidnight);
+        m_notBookedSpans << span;
+        m_notBooked << kNotBookedClockBack.arg(span);
+    }
+}
+
+void CBookTime::BookApart(int from, int reach, const QDateTime& now)
+{
+    if (reach <= from)
+        return;
+    QList<CTimeSheetEntry> rows;
+    bool read = false;
+    Try([&] {
+        read = ReadDay(rows);
+        m_dbFailed = !read;
+        return read ? kBooked : kFailed;
+    });
+    if (!read) {
+        NotBooked(from, reach, now, m_maybeStored ? kMaybeNotBooked : kNotBookedNow);
+        return;
+    }
+    // The stretches of [from, reach) that no booking covers, in order.
+    QList<QPair<int, int>> taken;
+    for (const CTimeSheetEntry& row : rows) {
+        const CRowTimes times = row.Times();
+        if (times.Overlaps(from, reach))
+            taken << qMakePair(qMax(times.start, from), qMin(times.stop, reach));
+    }
+    std::sort(taken.begin(), taken.end());
+    QList<QPair<int, int>> free;
+    int at = from;
+    for (const auto& [start, stop] : std::as_const(taken)) {
+        if (start > at)
+            free << qMakePair(at, start);
+        at = qMax(at, stop);
+    }
+    if (at < reach)
+        free << qMakePair(at, reach);
+
+    const CDateTime day(m_bookDay);
+    for (const auto& [start, stop] : std::as_const(free)) {
+        CTimeSheetWrite entry;
+        int written = kWriteDbError;
+        {
+            // Told in the timer's own words below.
+            CHeldMessages held;
+            m_storing = true;
+            if (!m_connectionHeld)
+                m_connectionHeld = m_db.OpenConnection();
+            QString code;
+            int orderId = m_orderId;
+            double rate = m_rate;
+            if (orderId <= 0 && m_db.GetProjectOrder(m_projId, code, orderId, rate)) {
+                m_orderId = orderId;
+                m_rate = rate;
+            }
+            int timeId = 1;
+            if (m_empId >= 0 && m_orderId > 0 && m_db.GetTimeIdOfDay(timeId, m_empId, day)) {
+                entry.WorkDate = day;
+                entry.EmpID = m_empId;
+                entry.ProjID = m_projId;
+                entry.OrderID = m_orderId;
+                entry.TaskID = m_taskId;
+                entry.OrderHourRate = static_cast<float>(m_rate);
+                entry.Start = start;
+                entry.Stop = stop;
+                entry.Comment = kLogged;
+                entry.TimeID = timeId;
+                written = m_db.UpdateTimeData(nullptr, entry);
+            }
+            m_storing = false;
+        }
+        if (written == kWriteOk) {
+            m_lastKey = entry.Stored.TimesheetID;
+            m_bookedApart << HourMinute(start) + QLatin1Char('-') + HourMinute(stop);
+        } else if (IsDatabaseFailure(written) && UserAction::OutcomeUnknown()) {
+            m_db.MarkDayOutOfStep();
+            NotBooked(start, stop, now, kMaybeNotBooked);
+        } else if (IsDatabaseFailure(written)) {
+            NotBooked(start, stop, now, kNotBookedNow);
+        } else {
+            NotBooked(start, stop, now, kNotBookedTaken);
+        }
+    }
+}
+
+void CBookTime::NotBooked(int from, int to, const QDateTime& now, const QString& why)
+{
+    // Only time that passed: what a block would have booked ahead of now
+    // was not worked yet.
+    const int end = qMin(to, qMin(MinutesNow(now), kMidnight));
+    if (end <= from)
+        return;
+    const QString span = HourMinute(from) + QLatin1Char('-') + HourMinute(end);
+    m_notBookedSpans << span;
+    m_notBooked << why.arg(span);
+    if (why == kMaybeNotBooked)
+        m_mayBeBooked = true;
+}
+
+void CBookTime::TellEnd(const QDateTime& now)
+{
+    QStringList said;
+    if (!m_stopReason.isEmpty())
+        said << m_stopReason;
+    for (const QString& span : std::as_const(m_bookedApart))
+        said << kBookedApart.arg(span);
+    said << m_notBooked;
+    m_stopReason = said.join(QLatin1Char(' '));
+    const QString at = HourMinute(MinutesNow(now) % kMidnight);
+    if (!m_notBookedSpans.isEmpty())
+        m_stopTip =
+            kTipNotBooked.arg(at, m_notBookedSpans.join(QStringLiteral(", ")),
+                              m_mayBeBooked                 ? QStringLiteral("may not be booked")
+                              : m_notBookedSpans.size() > 1 ? QStringLiteral("were not booked")
+                                                            : QStringLiteral("was not booked"));
+    // The window's status line has it all.
+    if (LoadStringRes(IDS_TRAY_TIP).size() + 1 + m_stopTip.size() > kTipLength)
+        m_stopTip = kTipSeeWindow.arg(at);
+}
 
 bool CBookTime::StopTiming()
 {
     m_bookTimer.stop();
     m_trayTimer.stop();
-    // A last try at the time in hand; a loss is never passed over in silence.
-    if (m_unstored && m_projId >= 0 && !m_storing) {
-        Store(m_wantedStop);
-        if (m_unstored)
-            ShowMessageBox(
-                (m_maybeStored ? kMaybeNotStored : kNotStored).arg(HourMinute(UnstoredSince())),
-                kMbOk | kMbIconWarning);
-        else if (m_logged)
-            m_owner.RefreshTimesheet(m_bookDay);
+    // A run ends once: the time worked is booked or told, then the
+    // windows show what is stored.
+    const bool settling = m_projId >= 0 && !m_storing;
+    if (settling) {
+        const QDateTime now = CClock::Now();
+        Settle(now);
+        TellEnd(now);
     }
     m_unstored = m_unstoredTold = false;
     if (m_projId >= 0) {
-        m_prevProjId = m_projId;
+        // A block given back whole is no previous block to show again.
+        m_prevProjId = settling && m_givenBackWhole ? -1 : m_projId;
         m_prevProjName = m_projName;
         m_prevStart = m_startMinutes;
         m_prevStop = m_stopMinutes;
     }
     m_projId = -1;
-    const bool booked = m_logged && m_row;
+    const int key = m_row ? m_row->TimesheetID : m_lastKey;
     m_running = false;
-
-    // Only a block this run wrote gives back its last interval, and only
-    // while its row holds what this run wrote.
-    if (booked && m_roundStop && GivesBackLastInterval(CClock::Now()) &&
-        WriteStop(m_stopMinutes - m_interval) == kWriteOk) {
-        m_prevStop = m_stopMinutes;
-        // A deleted block is no previous block to show again.
-        if (!m_row)
-            m_prevProjId = -1;
-    }
     m_logged = false;
     m_row.reset();
-    m_mustEnd = false;
+    m_mustEnd = m_endsByClock = false;
     m_afterStopAgreed = false;
     m_nextFreeAnswer = false;
     m_advanceCount = 0;
@@ -835,10 +1103,18 @@ bool CBookTime::StopTiming()
         m_db.ReleaseConnection(false, false);
     }
     const QString tip = LoadStringRes(IDS_TRAY_TIP);
-    m_owner.SetTrayIcon(kTrayIcon,
-                        m_stopReason.isEmpty() ? tip : tip + QLatin1Char('\n') + m_stopReason);
+    m_owner.SetTrayIcon(kTrayIcon, m_stopTip.isEmpty() ? tip : tip + QLatin1Char('\n') + m_stopTip);
     m_owner.OnTimingStopped();
     m_owner.EnableTimesheetEditing(true);
     m_owner.SetTimesheetReadOnly(0);
+    if (settling && key >= 0) {
+        // The time sheet shows the day as stored, and the block as its row
+        // holds it (or nothing of it, when it is gone).
+        m_owner.RefreshTimesheet(m_bookDay);
+        m_owner.ShowStoredBlock(m_bookDay, key);
+    }
+    // What was not booked is told once more, in a box of its own.
+    if (settling && !m_notBooked.isEmpty())
+        ShowMessageBox(m_notBooked.join(QStringLiteral("\n\n")), kMbOk | kMbIconWarning);
     return true;
 }

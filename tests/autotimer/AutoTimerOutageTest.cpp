@@ -1,6 +1,7 @@
 #include "app/ControlRegistration.h"
 #include "app/DummyDlg.h"
 #include "app/KelvaneApp.h"
+#include "app/TrayIcon.h"
 #include "autotimer/AutoTimerWindows.h"
 #include "autotimer/AutoTimingDlg.h"
 #include "data/DBClass.h"
@@ -206,11 +207,15 @@ TEST_P(AutoTimerOutageTest, AFailedStretchKeepsTimingAndIsStoredWholeWhenTheData
     Stop(11, 4);
     EXPECT_FALSE(m_timer->IsTiming());
     EXPECT_TRUE(m_timer->windowTitle().startsWith(QStringLiteral("Timer OFF")));
-    EXPECT_EQ(Messages().Texts(),
-              QStringList({QStringLiteral(
-                  "Timing has stopped, but the time since 11:00 could not be stored: "
-                  "the database cannot store it just now. Book it in the time sheet "
-                  "when the database answers again.")}));
+    // Once in a box, and in the window and the tray's tip until the next Go.
+    const QString lost = QStringLiteral("11:00-11:04 was not booked: the database cannot store it "
+                                        "just now. Book it in the time sheet when the database "
+                                        "answers again.");
+    EXPECT_EQ(Messages().Texts(), QStringList({lost}));
+    EXPECT_EQ(m_timer->StatusText(), lost);
+    EXPECT_EQ(m_app.Hub()->Tray()->Tip(),
+              QStringLiteral("Kelvane : Right-Click to view menu\nAuto timing stopped at 11:04; "
+                             "11:00-11:04 was not booked."));
     DatabaseBack();
     EXPECT_EQ(Rows(), QStringList({"1 600-660 Logged"}));
 }
