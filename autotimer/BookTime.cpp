@@ -216,7 +216,7 @@ int CBookTime::StartTiming(int projId, int taskId, int& start, int& stop)
     m_unstored = m_unstoredTold = false;
     m_row.reset();
     m_lastKey = -1;
-    m_mustEnd = m_endsByClock = false;
+    m_mustEnd = m_endsByClock = m_deletedHere = false;
     m_maybeStored = false;
     m_triedStop = -1;
     m_stopReason.clear();
@@ -856,6 +856,7 @@ void CBookTime::TakeTimeSheetsWrite(int timesheetId, const CTimeSheetEntry* stor
         // Deleted there (an undo of the first block): nothing is left to
         // time. Timing ends once the time sheet's own step has finished.
         ForgetRow();
+        m_deletedHere = true;
         EndFor(kBlockDeletedHere, kBlockDeletedHereTip);
         QMetaObject::invokeMethod(
             &m_bookTimer,
@@ -937,8 +938,9 @@ void CBookTime::Settle(const QDateTime& now)
                              (m_logged && m_row && reach > m_stopMinutes))) {
         Store(reach);
     }
-    // The user would not book it (a clash declined): nothing is owed.
-    if (m_logged || m_unstored)
+    // The user would not book it (a clash declined), or took the block
+    // away herself: nothing is owed.
+    if ((m_logged || m_unstored) && !m_deletedHere)
         BookApart(UnstoredSince(), reach, now);
     // On the night the clock goes back, a stop in the hour it shows again
     // lies before the block's stop on the clock's face: that time cannot be

@@ -222,6 +222,8 @@ private:
     bool m_mayBeBooked = false;
     // The last Settle gave the whole block back: its row is gone.
     bool m_givenBackWhole = false;
+    // The program's own time sheet deleted the block: the user's choice.
+    bool m_deletedHere = false;
     // The last write's answer was lost: the first block, or the stop
     // m_triedStop, may be stored.
     bool m_maybeStored = false;

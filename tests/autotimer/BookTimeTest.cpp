@@ -2,10 +2,12 @@
 #include "data/SqlExecutor.h"
 #include "platform/UserAction.h"
 #include "tests/autotimer/AutoTimerFixture.h"
+#include "tests/support/Faults.h"
 #include "tests/support/PgRelay.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -65,6 +67,7 @@ protected:
     }
     void TearDown() override
     {
+        OutageEnds();
         m_engine.reset();
         AutoTimerTest::TearDown();
     }
@@ -155,9 +158,52 @@ protected:
         ASSERT_EQ(Other().DeleteTimeData(nullptr, false, CDateTime(m_day), 1, timeId, &row),
                   kWriteOk);
     }
+    // The database stops taking what the timer books. Lost: a full disk
+    // under the file; on the server the timer's session ends and no new one
+    // is let in. Locked: another session holds the time sheet against
+    // writers past the timer's wait (readers go on).
+    enum class Outage { Lost, Locked };
+    void OutageBegins(Outage kind)
+    {
+        if (kind == Outage::Locked) {
+            m_db.Connection()->SetWaitLimits({200, 2000});
+            m_lock.emplace(m_connectionString, QStringLiteral("tblTimeSheet"),
+                           CLockHolder::Hold::Writers);
+            ASSERT_TRUE(m_lock->Holding());
+        } else if (!IsPostgres()) {
+            m_full.emplace(0);
+        } else {
+            CQueryResult pid;
+            ASSERT_TRUE(CSqlExecutor::RunNative(
+                *m_db.Connection(), QStringLiteral("SELECT pg_backend_pid()"), {}, &pid, nullptr));
+            m_refused = Query(QStringLiteral("SELECT current_database()")).Value(0, 0).toString();
+            QString error;
+            ASSERT_TRUE(TestDatabases::AdminExec(
+                QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS false").arg(m_refused), &error))
+                << error.toStdString();
+            Query(QStringLiteral("SELECT pg_terminate_backend(?, 5000)"),
+                  {pid.Value(0, 0).toInt()});
+        }
+    }
+    void OutageEnds()
+    {
+        m_lock.reset();
+        m_full.reset();
+        if (!m_refused.isEmpty()) {
+            QString error;
+            EXPECT_TRUE(TestDatabases::AdminExec(
+                QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS true").arg(m_refused), &error))
+                << error.toStdString();
+        }
+        m_refused.clear();
+    }
+
     CFakeOwner m_owner;
     std::unique_ptr<CBookTime> m_engine;
     std::unique_ptr<CDBClass> m_other;
+    std::optional<CDiskFull> m_full;
+    std::optional<CLockHolder> m_lock;
+    QString m_refused;
 };
 
 // The tray tip of the idle program, before what it says of the last run.
@@ -463,6 +509,14 @@ TEST_P(BookTimeTest, AnotherDesksBookingIsNeverWrittenOverAndEveryStopIsTold)
          {"1 600-630 p1 t1 o1 w2 0.5 'Cedar'"},
          "The running block was changed at another desk; auto timing stopped at 10:20.",
          changedAt.arg("10:20")},
+        {"deleted before a Stop that gives back the last interval",
+         [&] {
+             Delete(1);
+             Stop(10, 20);
+         },
+         {},
+         "The running block was deleted at another desk; auto timing stopped at 10:20.",
+         deletedAt.arg("10:20")},
         {"deleted while the block does not grow",
          [&] {
              Delete(1);
@@ -527,6 +581,118 @@ TEST_P(BookTimeTest, AnotherDesksBookingIsNeverWrittenOverAndEveryStopIsTold)
         if (second)
             second->StopTiming();
         second.reset();
+    }
+}
+
+// Time the timer held while the database took none of it, and told the user
+// it would store, is stored or told when timing ends, whatever ends it: as
+// the block's own when its row is still the run's, else where no booking
+// lies, as a block of its own; what cannot be stored is named, to the minute.
+TEST_P(BookTimeTest, TimeHeldThroughAnOutageIsBookedOrToldWhenTimingEnds)
+{
+    const QString notYet = QStringLiteral("The time since 10:30 is not stored yet: the database "
+                                          "cannot store it just now. Timing goes on, and the "
+                                          "time will be stored when the database answers again.");
+    struct Case {
+        const char* what;
+        Outage outage;
+        // After the database answers again (or while it does not).
+        std::function<void()> run;
+        QStringList rows;
+        QString reason;
+        QString tip;
+        QStringList told; // after the outage's own message
+    };
+    const QString logged = QStringLiteral("p1 t1 o1 w2");
+    const QString changed = QStringLiteral("The running block was changed at another desk; auto "
+                                           "timing stopped at 11:16.");
+    const QString changedTip =
+        QStringLiteral("Auto timing stopped at 11:16: the block was changed at another desk.");
+    const QString lost = QStringLiteral("10:30-11:15 was not booked: the database cannot store it "
+                                        "just now. Book it in the time sheet when the database "
+                                        "answers again.");
+    const std::vector<Case> cases = {
+        {"the other desk sets the block's comment",
+         Outage::Lost,
+         [&] {
+             OutageEnds();
+             Change(1, [](CTimeSheetWrite& e) { e.Comment = QStringLiteral("at the quay"); });
+             Tick(11, 16);
+         },
+         {"1 600-630 " + logged + " 0.5 'at the quay'", "2 630-675 " + logged + " 0.75 'Logged'"},
+         changed + QStringLiteral(" 10:30-11:15 is booked as a block of its own."),
+         changedTip,
+         {}},
+        {"the other desk deletes the block",
+         Outage::Lost,
+         [&] {
+             OutageEnds();
+             Delete(1);
+             Tick(11, 16);
+         },
+         {"1 630-675 " + logged + " 0.75 'Logged'"},
+         QStringLiteral("The running block was deleted at another desk; auto timing stopped at "
+                        "11:16. 10:30-11:15 is booked as a block of its own."),
+         QStringLiteral("Auto timing stopped at 11:16: the block was deleted at another desk."),
+         {}},
+        {"the other desk books the half hour after the block",
+         Outage::Lost,
+         [&] {
+             OutageEnds();
+             Store(2, 630, 660, QStringLiteral("quay"));
+             Tick(11, 16);
+         },
+         {"1 600-630 " + logged + " 0.5 'Logged'", "2 630-660 p2 t3 o2 w3 0.5 'quay'",
+          "3 660-675 " + logged + " 0.25 'Logged'"},
+         QStringLiteral("The time from 10:30 is booked already (10:30-11:00 Apollo); auto timing "
+                        "stopped at 11:16. 11:00-11:15 is booked as a block of its own."),
+         QStringLiteral("Auto timing stopped at 11:16: the time from 10:30 is booked already."),
+         {}},
+        {"the database still takes nothing at Stop",
+         Outage::Lost,
+         [&] { Stop(11, 20); },
+         {"1 600-630 " + logged + " 0.5 'Logged'"},
+         lost,
+         QStringLiteral("Auto timing stopped at 11:20; 10:30-11:15 was not booked."),
+         {lost}},
+        {"another session held the time sheet past the wait, then the other desk changed the "
+         "block",
+         Outage::Locked,
+         [&] {
+             OutageEnds();
+             Change(1, [](CTimeSheetWrite& e) { e.Comment = QStringLiteral("at the quay"); });
+             Tick(11, 16);
+         },
+         {"1 600-630 " + logged + " 0.5 'at the quay'", "2 630-675 " + logged + " 0.75 'Logged'"},
+         changed + QStringLiteral(" 10:30-11:15 is booked as a block of its own."),
+         changedTip,
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Exec(QStringLiteral("DELETE FROM tblTimeSheet"));
+        CRecordingMessages::Current().Clear();
+        // A Stop gives back a last interval little used.
+        Option("Admin/AutoLogRoundStop", 0);
+        ASSERT_EQ(Go(10, 2), CBookTime::kBooked);
+        Tick(10, 16);
+        ASSERT_EQ(Rows(), QStringList({"1 600-630 Logged"}));
+        OutageBegins(c.outage);
+        Tick(10, 31);
+        Tick(10, 46);
+        Tick(11, 1);
+        ASSERT_TRUE(m_engine->IsRunning());
+        ASSERT_EQ(Messages(), QStringList({notYet}));
+        c.run();
+        OutageEnds();
+        m_db.Connection()->SetWaitLimits({});
+        EXPECT_EQ(WholeRows(), c.rows);
+        EXPECT_FALSE(m_engine->IsRunning());
+        EXPECT_EQ(m_engine->StopReason(), c.reason);
+        EXPECT_EQ(m_owner.tips.last(), kIdleTip + QLatin1Char('\n') + c.tip);
+        EXPECT_LE(m_owner.tips.last().size(), 128);
+        EXPECT_EQ(Messages(), QStringList({notYet}) + c.told);
+        m_engine->StopTiming();
     }
 }
 
