@@ -118,17 +118,17 @@ bool CTimeSheetController::AppliedAlready(int kind, CUndoRecord& record, bool fo
 
 bool CTimeSheetController::ReplayStep(int kind, CUndoRecord& record, bool replay)
 {
+    // The day as stored now. The step's row is found by its own key; its
+    // TimeID may have been given to another block since.
+    RefreshTimesheet();
+    if (m_db.DayOutOfStep())
+        return false; // the read failed, and said so
     // A step whose row the line does not show (the auto timer's block on
     // its own day while another is shown, say) is applied all the same, by
     // the row's key; the day switch that clears the history never comes
     // between such a step and its undo.
     if (record.m_EmpID != CurrentEmployee() || record.m_WorkDate.Date() != m_day)
         return ReplayOffTheLine(kind, record, replay);
-    // The day as stored now. The step's row is found by its own key; its
-    // TimeID may have been given to another block since.
-    RefreshTimesheet();
-    if (m_db.DayOutOfStep())
-        return false; // the read failed, and said so
     const bool toCreate = kind == CUndoStep::kInserted;
     CTimeSheetEntry row;
     bool found = false;
