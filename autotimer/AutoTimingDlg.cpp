@@ -13,6 +13,7 @@
 #include "ui/CaptionWidth.h"
 #include "ui/ComboItems.h"
 #include "ui/MenuBuilder.h"
+#include "ui/ModalRuns.h"
 #include "ui/PlainLabel.h"
 #include "ui/ProjComboEx.h"
 #include "ui/ResourceIds.h"
@@ -434,6 +435,12 @@ void CAutoTimingDlg::ShowStoredBlock(const QDate& day, int timesheetId)
 {
     if (IHubWindow* sheet = m_hub ? m_hub->Window(ID_TIMESHEETS) : nullptr)
         sheet->ShowStoredRow(day, timesheetId);
+}
+
+bool CAutoTimingDlg::TimeSheetBusy() const
+{
+    IHubWindow* sheet = m_hub ? m_hub->Window(ID_TIMESHEETS) : nullptr;
+    return sheet && CModalRuns::HasRunsOver(sheet->Widget());
 }
 
 void CAutoTimingDlg::TimeSheetRowWritten(int timesheetId, const CTimeSheetEntry* stored)

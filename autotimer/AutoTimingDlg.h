@@ -80,6 +80,7 @@ private:
     void EnableTimesheetEditing(bool enable) override;
     void RefreshTimesheet(const QDate& day) override;
     void ShowStoredBlock(const QDate& day, int timesheetId) override;
+    bool TimeSheetBusy() const override;
     void SetTrayIcon(int iconId, const QString& tip) override;
 
     void BuildControls();

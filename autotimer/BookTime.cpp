@@ -711,7 +711,9 @@ void CBookTime::TimerProc(int id)
         OnSecondTick(m_startMinutes, m_stopMinutes);
         return;
     }
-    if (id != kBookTimerId || m_questionOpen)
+    // A question of its own open, or a dialog of the time sheet: the tick
+    // waits for the next, which books what passed meanwhile.
+    if (id != kBookTimerId || m_questionOpen || m_owner.TimeSheetBusy())
         return;
     // A tick of its own: the database may answer again since the last one.
     UserAction::Next();

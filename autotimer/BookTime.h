@@ -32,6 +32,9 @@ public:
     // The open time sheet shows the row of a key as stored now (none when it
     // is gone) in its details: the block the run booked, once timing ends.
     virtual void ShowStoredBlock(const QDate& day, int timesheetId) = 0;
+    // A dialog of the open time sheet is under way (Save Times on a block):
+    // what it writes was read before, so the block is not written meanwhile.
+    virtual bool TimeSheetBusy() const = 0;
     // The tray icon: an animation frame (178..183) or the program's icon (102) with a tip.
     virtual void SetTrayIcon(int iconId, const QString& tip) = 0;
 };

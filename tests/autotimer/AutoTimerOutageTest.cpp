@@ -311,17 +311,24 @@ TEST_P(AutoTimerOwnDeskTest, TheTimeSheetsOwnChangesOfTheRunningBlockAreTheTimer
     Go(10, 2);
     Tick(10, 16);
     ASSERT_EQ(Rows(), QStringList({"1 600-630 Logged"}));
-    // Save Times on the running block: the user's comment.
+    // Save Times on the running block, and a tick while it is open: the
+    // tick waits, the user's comment is stored as she typed it, and the next
+    // tick grows the block with it.
     {
         CScriptedModals modals;
-        modals.Then(Typed(QStringLiteral("pier survey")));
+        const CScriptedModals::Step typed = Typed(QStringLiteral("pier survey"));
+        modals.Then([&](CDialogBase& dialog) {
+            Tick(10, 31);
+            EXPECT_EQ(Rows(), QStringList({"1 600-630 Logged"}));
+            return typed(dialog);
+        });
         At(10, 20);
         m_sheet->Controller().OnWantsEdit(1, 1);
         Waiting::Settle();
         ASSERT_EQ(modals.seen.size(), 1);
     }
     ASSERT_EQ(Rows(), QStringList({"1 600-630 pier survey"}));
-    Tick(10, 31);
+    Tick(10, 32);
     EXPECT_EQ(Rows(), QStringList({"1 600-645 pier survey"}));
     EXPECT_TRUE(ShowsTiming()) << m_timer->StatusText().toStdString();
     // A key moves its start: the block starts there from now on.

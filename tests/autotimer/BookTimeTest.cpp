@@ -30,6 +30,7 @@ public:
     void EnableTimesheetEditing(bool) override {}
     void RefreshTimesheet(const QDate& day) override { refreshed << day; }
     void ShowStoredBlock(const QDate&, int timesheetId) override { shown << timesheetId; }
+    bool TimeSheetBusy() const override { return false; }
     void SetTrayIcon(int iconId, const QString& tip) override
     {
         icons << iconId;
