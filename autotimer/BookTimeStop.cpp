@@ -316,14 +316,15 @@ bool CBookTime::StopTiming()
     m_owner.OnTimingStopped();
     m_owner.EnableTimesheetEditing(true);
     m_owner.SetTimesheetReadOnly(0);
+    // What was not booked is told once more, in a box of its own, before
+    // anything else the end of timing may have to say.
+    if (settling && !m_notBooked.isEmpty())
+        ShowMessageBox(m_notBooked.join(QStringLiteral("\n\n")), kMbOk | kMbIconWarning);
     if (settling && key >= 0) {
         // The time sheet shows the day as stored, and the block as its row
         // holds it (or nothing of it, when it is gone).
         m_owner.RefreshTimesheet(m_bookDay);
         m_owner.ShowStoredBlock(m_bookDay, key);
     }
-    // What was not booked is told once more, in a box of its own.
-    if (settling && !m_notBooked.isEmpty())
-        ShowMessageBox(m_notBooked.join(QStringLiteral("\n\n")), kMbOk | kMbIconWarning);
     return true;
 }
