@@ -279,6 +279,17 @@ TEST_P(BookTimeTest, StopGivesBackOnlyALittleUsedIntervalThisRunBooked)
     EXPECT_EQ(Rows().size(), 2);
     EXPECT_FALSE(m_engine->IsTimerActive(CBookTime::kBookTimerId));
     EXPECT_EQ(m_owner.readOnly.last(), 0);
+
+    // A Stop after the block's stop, no tick between (the options' period
+    // is longer than an interval): the block reaches what passed, less a
+    // last interval little used.
+    ASSERT_EQ(Go(12, 2), CBookTime::kBooked);
+    Stop(12, 25);
+    ASSERT_EQ(Go(13, 2), CBookTime::kBooked);
+    Stop(13, 20);
+    EXPECT_EQ(Rows(), QStringList({"1 600-630 Logged", "2 630-645 Logged", "3 720-750 Logged",
+                                   "4 780-795 Logged"}));
+    EXPECT_TRUE(m_engine->StopReason().isEmpty()) << m_engine->StopReason().toStdString();
 }
 
 TEST_P(BookTimeTest, MidnightEndsTheDayWithoutCuttingItsLastBlock)
