@@ -1,5 +1,6 @@
 #include "app/ChangePasswordDlg.h"
 
+#include "app/OwnLogin.h"
 #include "app/Profile.h"
 #include "data/DBClass.h"
 #include "platform/MessageBox.h"
@@ -66,6 +67,12 @@ void CChangePasswordDlg::OnOK()
     if (!m_db || !m_db->CheckUserPassword(empId, m_oldPassword)) {
         ShowMessageBox(QStringLiteral("Validation error of old password, please try again"),
                        kMbOk | kMbIconWarning);
+        return;
+    }
+    // Her first password is set only at her own login: anyone else would
+    // give himself a colleague's sign-on.
+    if (m_oldPassword.isEmpty() && !OwnLogin::IsOwn(*m_db, empId)) {
+        ShowMessageBox(OwnLogin::RefusalText(*m_db, empId), kMbOk | kMbIconWarning);
         return;
     }
     if (m_newPassword != m_verifyPassword) {

@@ -1,6 +1,7 @@
 #include "app/DatabaseSwitch.h"
 
 #include "app/DummyDlg.h"
+#include "app/KelvaneApp.h"
 #include "app/Profile.h"
 #include "data/ConnectionString.h"
 #include "data/DBClass.h"
@@ -62,23 +63,31 @@ bool SwitchProgramDatabase(CDBClass* db, CDummyDlg* hub, const QString& wanted,
     // The new database's own start-up information is read on connecting.
     const CStartupInfo previousInfo = db->StartupInfo();
     db->StartupInfo() = CStartupInfo();
-    const bool connected = db->Connect();
-    if (!connected || db->StartupAccess() != CDBClass::Access::Ready) {
-        // It went away in between, or cannot serve the program (not Kelvane's
-        // tables, held by another session): back to the old one, windows and all.
+    // Back to the old one, windows and all.
+    const auto goBack = [&](bool connected, const QString& why) {
         if (connected)
             db->ReleaseConnection(true, true);
         CProfile::SetDefDatabaseName(current);
         db->Connection()->UseProfileString();
         db->DetectProvider();
         db->StartupInfo() = previousInfo;
-        refuse(opened);
+        if (hub)
+            hub->OnDatabaseSwitched();
+        if (why.isEmpty())
+            refuse(opened);
+        else
+            ShowMessageBox(why, kMbOk | kMbIconWarning);
         if (windows == SwitchWindows::OpenAgain)
             reopen();
         else if (hub)
             hub->CloseAllWindows(true);
         return false;
-    }
+    };
+    const bool connected = db->Connect();
+    // It went away in between, or cannot serve the program (not Kelvane's
+    // tables, held by another session).
+    if (!connected || db->StartupAccess() != CDBClass::Access::Ready)
+        return goBack(connected, QString());
     // On a server the start-up view is read only by a known version, which
     // the start reads first too; without it the company and version stay unknown.
     QString version;
@@ -86,10 +95,16 @@ bool SwitchProgramDatabase(CDBClass* db, CDummyDlg* hub, const QString& wanted,
     if (db->StartupInfo().CompanyName.isEmpty() &&
         db->CanUseDbObject(QStringLiteral("qselStartUpInfo")))
         db->ReadStartupInfo();
-    if (hub)
-        hub->OnDatabaseSwitched();
+    // Signed on to it by its own rule, or not switched to.
+    if (hub && !hub->SignOnToSwitchedDatabase())
+        return goBack(true, QStringLiteral("Nobody was signed on to the database %1: Kelvane goes "
+                                           "on with %2.")
+                                .arg(Named(opened), Named(current)));
     QString user;
     db->GetCurrentUser(user);
+    // The rights are those the new database gives the employee signed on to it.
+    if (HasApp())
+        theApp().ReadUserRights();
     db->ReleaseConnection(false, false);
     reopen();
     return true;

@@ -831,6 +831,39 @@ void CDummyDlg::OnDatabaseSwitched()
     m_userAskedInVain = false;
 }
 
+bool CDummyDlg::SignOnToSwitchedDatabase()
+{
+    OnDatabaseSwitched();
+    if (!m_db)
+        return true;
+    int mode = 0;
+    m_db->GetPropertyInt(mode, QStringLiteral("requirePwd"), 0);
+    m_passwordMode = mode < 0 || mode > 3 ? 2 : mode;
+    if (m_passwordMode == 3) {
+        // The person at the desktop, whatever name the last database knew.
+        QString login;
+        GetWindowsUserName(login);
+        m_db->LoadEmployees();
+        const int empId = m_db->FindEmpIdByName(login);
+        QString fullName;
+        if (empId >= 0 && m_db->GetEmpNameById(empId, fullName)) {
+            if (CProfile::DefUserName() != fullName) {
+                if (HasApp())
+                    theApp().SetDefUserName(fullName);
+                else
+                    CProfile::SetDefUserName(fullName);
+            }
+            return true;
+        }
+        m_passwordMode = 2;
+    }
+    if (m_passwordMode != 2)
+        return true;
+    // The name of the last database signs on to nobody here without a password.
+    CLogonDlg logon(m_db);
+    return logon.DoModal() == IDOK && !CProfile::DefUserName().isEmpty();
+}
+
 void CDummyDlg::OnCloseApp()
 {
     if (m_modalOpen) {

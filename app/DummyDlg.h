@@ -117,6 +117,12 @@ public:
     void AskForUserBeforeShowing();
     // Another database is in use: its own password rule and users count.
     void OnDatabaseSwitched();
+    // Signs on to the database switched to by its own rule, as a start does:
+    // the person at the desktop by login name, or through the logon dialog
+    // where passwords are asked for; where they are not, the user stays (or
+    // is asked for when the database does not know him). False when the
+    // logon was cancelled: nobody is signed on to it.
+    bool SignOnToSwitchedDatabase();
     // The pending selection handed to the tasks and review windows.
     int m_pendingProjId = -1;
     // The employee whose project the project information is asked for (-1:

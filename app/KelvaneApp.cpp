@@ -133,7 +133,7 @@ bool CKelvaneApp::Start()
     m_hub = std::make_unique<CDummyDlg>(m_db.get());
     if (!LogOnUser())
         return false;
-    LoadCurrentEmployee(m_securityLevel);
+    ReadUserRights();
     RegisterStoredProcs();
     return true;
 }
@@ -325,6 +325,12 @@ bool CKelvaneApp::LoadCurrentEmployee(int& securityLevel)
         return false;
     securityLevel = employee.SecLevel;
     return true;
+}
+
+void CKelvaneApp::ReadUserRights()
+{
+    int level = 0;
+    m_securityLevel = LoadCurrentEmployee(level) ? level : 0;
 }
 
 void CKelvaneApp::RegisterStoredProcs()

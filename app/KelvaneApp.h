@@ -62,6 +62,9 @@ public:
     int ConnectDatabase(bool releaseFirst, bool checkCached);
     bool LogOnUser();
     bool LoadCurrentEmployee(int& securityLevel);
+    // The rights of the employee signed on, as the database in use gives
+    // them; none when it does not know her.
+    void ReadUserRights();
     void RegisterStoredProcs();
     // The embedded database of a first start, made only when the profile has
     // never named a database (never as a fallback for one that failed).

@@ -2,6 +2,7 @@
 
 #include "app/ChangePasswordDlg.h"
 #include "app/KelvaneApp.h"
+#include "app/OwnLogin.h"
 #include "app/Profile.h"
 #include "data/DBClass.h"
 #include "platform/MessageBox.h"
@@ -85,6 +86,12 @@ void CLogonDlg::OnOK()
     if (!m_db || empId < 0 || !m_db->CheckUserPassword(empId, m_password)) {
         ShowMessageBox(QStringLiteral("Username/password validation error"),
                        kMbOk | kMbIconWarning);
+        return;
+    }
+    // An empty password passed: she has none, and is signed on to without
+    // one only at her own login.
+    if (m_password.isEmpty() && !OwnLogin::IsOwn(*m_db, empId)) {
+        ShowMessageBox(OwnLogin::RefusalText(*m_db, empId), kMbOk | kMbIconWarning);
         return;
     }
     if (HasApp()) {

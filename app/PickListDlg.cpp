@@ -8,6 +8,7 @@
 #include "data/records/ProjectSet.h"
 #include "data/records/TaskBriefSet.h"
 #include "data/records/WorkTypeSet.h"
+#include "platform/TextOrder.h"
 #include "ui/ResourceIds.h"
 #include "ui/StringTable.h"
 #include "ui/Utilities.h"
@@ -211,9 +212,11 @@ bool CPickListDlg::FillProjects(bool first)
         if (!OpenSet(*m_db, set, QStringLiteral("[IsTemplate] = ?"), QStringLiteral("[ProjName]"),
                      {false}))
             return false;
+        QList<QPair<QString, int>> rows;
         for (; AtRow(set); set.MoveNext())
-            AddRow(set.m_ProjName, set.m_ProjID);
+            rows.append({set.m_ProjName, set.m_ProjID});
         m_db->CloseRecordSet(&set);
+        AddRowsAsTheDesktopSorts(rows);
         return true;
     }
     QString user = m_userName;
@@ -228,10 +231,20 @@ bool CPickListDlg::FillProjects(bool first)
     CProjEmpSet set(m_db->Connection());
     if (!OpenSet(*m_db, set, filter, QStringLiteral("[ProjName]"), values))
         return false;
+    QList<QPair<QString, int>> rows;
     for (; AtRow(set); set.MoveNext())
-        AddRow(set.m_ProjName, set.m_Proj_ID);
+        rows.append({set.m_ProjName, set.m_Proj_ID});
     m_db->CloseRecordSet(&set);
+    AddRowsAsTheDesktopSorts(rows);
     return true;
+}
+
+void CPickListDlg::AddRowsAsTheDesktopSorts(QList<QPair<QString, int>>& rows)
+{
+    // Neither back end's order of names is the desktop's.
+    TextOrder::Sort(rows, [](const QPair<QString, int>& row) { return row.first; });
+    for (const auto& [text, id] : std::as_const(rows))
+        AddRow(text, id);
 }
 
 bool CPickListDlg::FillTasks()
@@ -249,15 +262,22 @@ bool CPickListDlg::FillTasks()
     CTaskBriefSet set(m_db->Connection());
     if (!OpenSet(*m_db, set, filter, alphabetical ? QStringLiteral("[Task]") : QString(), values))
         return false;
+    QList<QPair<QString, int>> rows;
     for (; AtRow(set); set.MoveNext()) {
         if (set.m_State != 2 && !context.showAllTasks)
             continue;
         const QString comment = TrimRight(set.m_Comment);
-        AddRow(comment.isEmpty() ? set.m_Task
-                                 : QStringLiteral("%1 \t[%2]").arg(set.m_Task, comment),
-               set.m_TaskID);
+        rows.append(
+            {comment.isEmpty() ? set.m_Task : QStringLiteral("%1 \t[%2]").arg(set.m_Task, comment),
+             set.m_TaskID});
     }
     m_db->CloseRecordSet(&set);
+    if (alphabetical) {
+        AddRowsAsTheDesktopSorts(rows);
+    } else {
+        for (const auto& [text, id] : std::as_const(rows))
+            AddRow(text, id);
+    }
     return true;
 }
 
@@ -308,9 +328,11 @@ bool CPickListDlg::FillCompanies()
     CCompanyDetailSet set(m_db->Connection());
     if (!OpenSet(*m_db, set, QString(), QStringLiteral("[CompanyName]"), {}))
         return false;
+    QList<QPair<QString, int>> rows;
     for (; AtRow(set); set.MoveNext())
-        AddRow(set.m_Company_Name, set.m_Company_ID);
+        rows.append({set.m_Company_Name, set.m_Company_ID});
     m_db->CloseRecordSet(&set);
+    AddRowsAsTheDesktopSorts(rows);
     return true;
 }
 

@@ -63,6 +63,8 @@ private:
     bool FillWorkTypes();
     bool FillCompanies();
     void AddRow(const QString& text, int id);
+    // Rows of names, in the order the desktop sorts them.
+    void AddRowsAsTheDesktopSorts(QList<QPair<QString, int>>& rows);
     void OnShowAll(bool checked);
     void OnRowChanged(int row);
     void OnRowActivated(int row);

@@ -5,6 +5,7 @@
 #include "data/SqlExecutor.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -184,7 +185,8 @@ private:
     int m_next = 0;
 };
 
-// The same through libpq: the stored function the facade calls, prepared once.
+// The same through libpq: the stored function the facade calls, prepared
+// once, with a write mark of its own as the facade gives it.
 class CRawPgSaver {
 public:
     CRawPgSaver(const QByteArray& conninfo, const CBooking& booking, const QList<QDate>& days)
@@ -194,8 +196,8 @@ public:
         m_conn = PQconnectdb(conninfo.constData());
         PQclear(PQprepare(m_conn, "insert",
                           "SELECT * FROM sp_TimeSheetInsert($1, $2, $3, $4, $5, $6, $7, $8, $9, "
-                          "$10, $11, $12, $13, $14, $15)",
-                          15, nullptr));
+                          "$10, $11, $12, $13, $14, $15, $16, $17)",
+                          17, nullptr));
     }
     ~CRawPgSaver() { PQfinish(m_conn); }
     CRawPgSaver(const CRawPgSaver&) = delete;
@@ -216,11 +218,15 @@ public:
         const std::string task = std::to_string(m_booking.taskId);
         const std::string hoursText = std::to_string(hours);
         const std::string cost = std::to_string(m_booking.rate * hours);
-        const char* values[] = {
-            emp.c_str(),  proj.c_str(),      order.c_str(), date.c_str(),      start.c_str(),
-            stop.c_str(), hoursText.c_str(), task.c_str(),  "Benchmark block", cost.c_str(),
-            "1",          timeId.c_str(),    nullptr,       nullptr,           nullptr};
-        PGresult* r = PQexecPrepared(m_conn, "insert", 15, values, nullptr, nullptr, 0);
+        const std::string mark =
+            std::to_string((QDateTime::currentMSecsSinceEpoch() << 22) | (m_next & 0x3FFFFF));
+        const char* values[] = {emp.c_str(),       proj.c_str(),  order.c_str(),
+                                date.c_str(),      start.c_str(), stop.c_str(),
+                                hoursText.c_str(), task.c_str(),  "Benchmark block",
+                                cost.c_str(),      "1",           timeId.c_str(),
+                                nullptr,           nullptr,       nullptr,
+                                mark.c_str(),      nullptr};
+        PGresult* r = PQexecPrepared(m_conn, "insert", 17, values, nullptr, nullptr, 0);
         const bool ok = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1 &&
                         QByteArray(PQgetvalue(r, 0, 1)) == "0";
         PQclear(r);

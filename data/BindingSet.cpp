@@ -426,8 +426,11 @@ bool CBindingSet::OpenTableWithLongQuery(int* fieldCount, const QString& filter,
 
 bool CBindingSet::MoveNext()
 {
+    const bool pastTheEnd = !m_pRs->IsOpen() || m_pRs->IsEOF();
     if (!m_pRs->MoveNext()) {
-        m_pRs->ReportComError(CMyAdoRecordSet::NoCurrentRecordError());
+        // A read that failed keeps the recordset's own error, for the caller to tell.
+        if (pastTheEnd)
+            m_pRs->ReportComError(CMyAdoRecordSet::NoCurrentRecordError());
         return false;
     }
     MapFields();

@@ -223,7 +223,7 @@ CDBClass::Access CDBClass::CheckStartupAccess(QString& problem)
     // later, as a raw error in the middle of some work.
     QStringList missing;
     for (const QString& table : CSchema::TableNames())
-        if (!tables.contains(table))
+        if (!tables.contains(table) && !CSchema::LaterTables().contains(table))
             missing << table;
     if (!missing.isEmpty()) {
         problem = tables.isEmpty() ? QStringLiteral("it holds none of Kelvane's tables")

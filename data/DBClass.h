@@ -6,6 +6,7 @@
 #include "data/DBConnection.h"
 #include "data/FacadeClients.h"
 #include "data/ItemList.h"
+#include "data/LostAnswer.h"
 #include "data/ProjectTypes.h"
 
 #include <QDate>
@@ -281,6 +282,13 @@ public:
     // asRead, only while the row still holds it.
     int DeleteTimeSheetEntry(int timeId, int empId, const CDateTime& date, bool apply, int start,
                              int stop, const CTimeSheetEntry* asRead = nullptr);
+    // A time-sheet write whose outcome stayed unknown (it may have been
+    // stored: its answer was lost and could not be read back then), asked
+    // again by its mark (CTimeSheetWrite::Mark) without a word to the user:
+    // committed with the row of `key` there (`row` gets it) or deleted since,
+    // not committed, or still unknown. For an insert, `key` is the key the
+    // row was given.
+    LostWrite ReadLostWrite(qint64 mark, int& key, CTimeSheetEntry* row = nullptr);
     // The booked hours of the time that passed between the minutes a and b
     // of a day (CLocalTime), rounded down to the booking interval; false
     // when the interval is neither 6 nor 15. Without a day, the minutes
@@ -308,10 +316,10 @@ public:
     bool ImportSchedule(int empId, int& booked, QString& reason);
     // Removes the employee's staged copies of this session.
     bool DiscardScheduleCopies(int empId, QString& reason);
-    // Whether the employee's staged copies of this session that were to be
-    // booked are all booked (a commit whose answer was lost); false when
-    // that could not be read.
-    bool ReadScheduleBooked(int empId, bool& booked);
+    // After the commit of the last ImportSchedule, whose answer was lost,
+    // was read back as committed: what became of the copies it booked, each
+    // known by the key its row was given.
+    LostAnswer::CSince ScheduledCopiesSince();
     // The number that marks this session's staged copies (BatchID).
     int ScheduleBatch() const { return m_scheduleBatch; }
 
@@ -510,15 +518,25 @@ private:
     // Whether a row as stored is `want` as a write left it: by its key, or a
     // new row's by its number, with the values the write chose.
     static bool AsWritten(const CTimeSheetEntry& want, const CTimeSheetEntry& row);
-    // After a write whose answer was lost (LostAnswer::Settle): whether the
-    // employee's rows of the day, read again, hold what the write did.
-    bool SettleLostWrite(const CDateTime& day, int empId,
-                         const std::function<bool(const QList<CTimeSheetEntry>&)>& holds);
+    // After a time-sheet write whose answer was lost (LostAnswer::Settle):
+    // the write's mark tells whether it was committed, `since` what its row
+    // holds now; the day is read again when that is not what was written.
+    LostAnswer::Found SettleLostWrite(qint64 mark, const CDateTime& day, int empId,
+                                      const std::function<LostAnswer::CSince(int)>& since);
     // The same for UpdateTimeData's write; when stored, e.Stored is the row
-    // as read back and its undo step is recorded.
+    // as read back (e.ChangedSince when another desk changed or deleted it
+    // since) and the undo step of what was written is recorded.
     bool SettleLostWrite(CTimeSheetWrite& e, CWriteValues& v, CPendingUndo& undo);
+    // What the row of `written` (by its key) holds now, after a committed
+    // write that made it so, or (deleted) deleted it.
+    LostAnswer::CSince RowSince(const CTimeSheetEntry& written, bool deleted,
+                                CTimeSheetEntry* now = nullptr);
+    // The row of a key, read without a word; false when it could not be read.
+    bool ReadRowQuietly(int timesheetId, CTimeSheetEntry& row, bool& exists);
+    // On the file database, `taskId` above 0 is asked for too (the write
+    // lock holds it): `taskGone` when it is not the row's project's.
     bool FindClashes(const CTimeSheetWrite& e, const CWriteValues& v, bool& own, bool& overlap,
-                     QString& reason);
+                     QString& reason, int taskId = -1, bool* taskGone = nullptr);
     bool OpenEntryRow(CTimeSheetSet& set, int empId, const CDateTime& date, int timeId);
     bool CommentsAsActionsWanted(const CTimeSheetWrite& e) const;
     void CacheWrittenEntry(const CTimeSheetEntry& stored, bool isUpdate);
@@ -575,6 +593,8 @@ private:
     CStartupInfo m_startup;
     Access Refusal(const CDbError& error, QString& problem);
     int m_scheduleBatch = 0;
+    // The rows the last ImportSchedule booked: key and day.
+    QList<QPair<int, QDate>> m_scheduledRows;
     Access m_access = Access::Ready;
     QString m_accessProblem;
     QDate m_displayedDay;

@@ -6,6 +6,7 @@
 #include "data/records/EmployeeSet.h"
 #include "data/records/ProjStateSet.h"
 #include "data/records/TimeSheetSet.h"
+#include "platform/TextOrder.h"
 
 #include <algorithm>
 
@@ -61,6 +62,8 @@ bool CDBClass::LoadProjects(QList<CProjectEntry>& list, int empId)
     }
     if (!RowsRead(*rows))
         return false;
+    // Shown as the desktop sorts names, which neither back end's order is.
+    TextOrder::Sort(loaded, [](const CProjectEntry& p) { return p.ProjName; });
     list = loaded;
     return true;
 }
@@ -350,11 +353,8 @@ bool CDBClass::LoadEmployees()
     if (!whole)
         return false;
     m_employees = std::move(read);
-    // Kept in the order of the names as this program compares them.
-    std::stable_sort(m_employees.begin(), m_employees.end(),
-                     [](const CEmployeeEntry& a, const CEmployeeEntry& b) {
-                         return a.EmpFullName < b.EmpFullName;
-                     });
+    // Kept in the order the desktop sorts names in, as the lists show them.
+    TextOrder::Sort(m_employees, [](const CEmployeeEntry& e) { return e.EmpFullName; });
     return true;
 }
 

@@ -1,9 +1,11 @@
 // The time-sheet writes whose answer was lost: the row as the write leaves
-// it, read back once connected again, and the undo step it records.
+// it, its undo step, and what the write made, read back by its mark once
+// connected again.
 #include "data/DBClass.h"
 
 #include "data/DBClassWriteValues.h"
 #include "data/LostAnswer.h"
+#include "data/records/TimeSheetSet.h"
 
 using TimeSheetWrites::OwnOrderRate;
 
@@ -50,36 +52,95 @@ bool CDBClass::AsWritten(const CTimeSheetEntry& want, const CTimeSheetEntry& row
     return w.SameRow(row);
 }
 
-bool CDBClass::SettleLostWrite(const CDateTime& day, int empId,
-                               const std::function<bool(const QList<CTimeSheetEntry>&)>& holds)
+bool CDBClass::ReadRowQuietly(int timesheetId, CTimeSheetEntry& row, bool& exists)
 {
-    return LostAnswer::Settle(*m_connection, [&] {
-               QList<CTimeSheetEntry> rows;
-               if (!ReadDay(CDateTime(day.Date()), empId, true, rows))
-                   return LostAnswer::Found::Unread;
-               return holds(rows) ? LostAnswer::Found::Stored : LostAnswer::Found::NotStored;
-           }) == LostAnswer::Found::Stored;
+    CTimeSheetSet set(m_connection.get());
+    set.Recordset()->SetQuiet(true);
+    set.Recordset()->SetFilter(QStringLiteral("[TimesheetID] = ?"), {timesheetId});
+    set.Recordset()->SetSort(QString());
+    const bool read = OpenRecordSet(&set);
+    exists = read && !set.Recordset()->IsEOF();
+    if (exists)
+        row = set.Entry();
+    CloseRecordSet(&set, true);
+    return read;
+}
+
+LostAnswer::CSince CDBClass::RowSince(const CTimeSheetEntry& written, bool deleted,
+                                      CTimeSheetEntry* now)
+{
+    LostAnswer::CSince since;
+    CTimeSheetEntry row;
+    bool exists = false;
+    if (written.TimesheetID < 0 || !ReadRowQuietly(written.TimesheetID, row, exists)) {
+        // Stored, but what its row holds now cannot be read: the day is read again.
+        since.asWritten = false;
+        return since;
+    }
+    if (now)
+        *now = exists ? row : CTimeSheetEntry();
+    if (deleted ? !exists : exists && AsWritten(written, row))
+        return since;
+    since.asWritten = false;
+    since.words = LostAnswer::ChangedSince(!exists);
+    return since;
+}
+
+LostAnswer::Found CDBClass::SettleLostWrite(qint64 mark, const CDateTime& day, int empId,
+                                            const std::function<LostAnswer::CSince(int)>& since)
+{
+    bool asWritten = true;
+    const LostAnswer::Found found = LostAnswer::Settle(*m_connection, mark, since, &asWritten);
+    // What the line shows is read again unless it is what the write left.
+    if (found != LostAnswer::Found::NotStored && !asWritten)
+        DayWriteFailed(day, empId);
+    return found;
 }
 
 bool CDBClass::SettleLostWrite(CTimeSheetWrite& e, CWriteValues& v, CPendingUndo& undo)
 {
-    // e.Stored is the row as the write leaves it (for a new row, without
-    // its key): stored when the day holds it so.
-    const CTimeSheetEntry want = e.Stored;
+    // e.Stored is the row as the write leaves it (a new row's key as far as
+    // known: the procedure's lost answer would have carried it, its mark
+    // holds it).
+    CTimeSheetEntry written = e.Stored;
     CTimeSheetEntry now;
-    const bool stored =
-        SettleLostWrite(want.WorkDate, want.EmpID, [&](const QList<CTimeSheetEntry>& rows) {
-            for (const CTimeSheetEntry& row : rows)
-                if (AsWritten(want, row)) {
-                    now = row;
-                    return true;
-                }
-            return false;
+    const LostAnswer::Found found =
+        SettleLostWrite(v.mark, written.WorkDate, written.EmpID, [&](int madeKey) {
+            if (written.TimesheetID < 0)
+                written.TimesheetID = madeKey;
+            return RowSince(written, false, &now);
         });
-    if (!stored)
+    if (found != LostAnswer::Found::Stored)
         return false;
-    e.Stored = now;
-    v.timesheetId = now.TimesheetID;
+    // The step undoes what was written; another desk's change since is its
+    // own, and refuses the undo as any change does.
+    e.Stored = written;
+    v.timesheetId = written.TimesheetID;
     RecordPendingUndo(e, v, undo);
+    e.ChangedSince = !AsWritten(written, now);
+    e.Stored = now;
     return true;
+}
+
+LostWrite CDBClass::ReadLostWrite(qint64 mark, int& key, CTimeSheetEntry* row)
+{
+    key = -1;
+    // Asked without a word: a database out of reach leaves it unknown.
+    if (mark == 0 || !m_connection->ConnectedQuietly())
+        return LostWrite::Unknown;
+    switch (m_connection->ReadWriteMark(mark, &key)) {
+    case CDBConnection::MarkFound::Unread:
+        return LostWrite::Unknown;
+    case CDBConnection::MarkFound::NotCommitted:
+        return LostWrite::NotStored;
+    case CDBConnection::MarkFound::Committed:
+        break;
+    }
+    CTimeSheetEntry now;
+    bool exists = false;
+    if (key < 0 || !ReadRowQuietly(key, now, exists))
+        return LostWrite::Unknown;
+    if (row)
+        *row = now;
+    return exists ? LostWrite::StoredPresent : LostWrite::StoredGone;
 }

@@ -24,6 +24,9 @@ const QString kProjectTotalsSql = QStringLiteral(
     "COALESCE((SELECT SUM(CAST(k.EstHours AS DOUBLE PRECISION)) FROM tblProjectTask k WHERE "
     "k.ProjID = tblProject.ProjID), 0)");
 
+// How often a rebuild that met another desk's change to its rows is made.
+constexpr int kRebuildTries = 3;
+
 } // namespace
 
 bool CDBClass::RebuildProjectTotals(int projId)
@@ -32,19 +35,29 @@ bool CDBClass::RebuildProjectTotals(int projId)
         return false;
     const QString only = projId < 0 ? QString() : QStringLiteral(" WHERE ProjID = ?");
     const QVariantList params = projId < 0 ? QVariantList() : QVariantList{projId};
-    // The tasks' hours and the project's totals change together or not at all.
-    CDbTransaction write(*m_connection);
     QString reason;
-    bool ok = write.Begin(reason);
-    if (ok && GetProviderKind() == kProviderPostgres) {
-        CQueryResult rows;
-        ok = write.Run(Dialect().ProcedureCall(QStringLiteral("up_adminBuildProjectTotals"), 1),
-                       {projId < 0 ? QVariant() : QVariant(projId)}, &rows, reason);
-    } else if (ok) {
-        ok = write.Run(kTaskHoursSql + only, params, nullptr, reason);
+    // The tasks' hours and the project's totals change together or not at
+    // all, computed from one moment: a booking made between the two
+    // statements would count in one and not in the other. A row it writes
+    // that another desk changed meanwhile has the rebuild made again.
+    for (int tries = 0; tries < kRebuildTries; ++tries) {
+        CDbTransaction write(*m_connection);
+        bool ok = write.Begin(reason, true);
+        if (ok && GetProviderKind() == kProviderPostgres) {
+            CQueryResult rows;
+            ok = write.Run(Dialect().ProcedureCall(QStringLiteral("up_adminBuildProjectTotals"), 1),
+                           {projId < 0 ? QVariant() : QVariant(projId)}, &rows, reason);
+        } else if (ok) {
+            ok = write.Run(kTaskHoursSql + only, params, nullptr, reason);
+        }
+        ok = ok && write.Run(kProjectTotalsSql + only, params, nullptr, reason) &&
+             write.Commit(reason);
+        if (ok)
+            return true;
+        if (!write.Conflicted())
+            break;
     }
-    ok = ok && write.Run(kProjectTotalsSql + only, params, nullptr, reason) && write.Commit(reason);
-    return ok || ReportError(CDbError(kE_CommandError, reason));
+    return ReportError(CDbError(kE_CommandError, reason));
 }
 
 bool CDBClass::FillProjectMembers(int projId, int leaderId, const QString& leaderName,

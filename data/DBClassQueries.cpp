@@ -23,12 +23,21 @@
 #include "data/records/TimeSheetSet.h"
 #include "platform/MessageBox.h"
 #include "platform/ProfileStore.h"
+#include "platform/TextOrder.h"
 
 #include <QSet>
 
 #include <limits>
 
 namespace {
+
+// Names and their ids as the desktop sorts the names: neither back end's
+// order is the desktop's.
+QList<QPair<QString, int>> SortedAsTheDesktop(QList<QPair<QString, int>> named)
+{
+    TextOrder::Sort(named, [](const QPair<QString, int>& n) { return n.first; });
+    return named;
+}
 
 // The rows of a record object opened through the facade, one call per row,
 // streamed: only the current row is held.
@@ -607,12 +616,16 @@ bool CDBClass::GetProjectCompany(IItemList& combo, int& companyId, int projId)
     combo.Clear();
     CCompanyDetailSet set(m_connection.get());
     set.Recordset()->SetSort(QStringLiteral("[CompanyName]"));
-    int index = -1;
+    QList<QPair<QString, int>> companies;
     const bool ok = ForEachRow(*this, set, [&](CCompanyDetailSet& s) {
-        const int at = combo.AddItem(s.m_Company_Name, s.m_Company_ID);
-        if (index < 0 && s.m_Company_ID == companyId)
-            index = at;
+        companies.append({s.m_Company_Name, s.m_Company_ID});
     });
+    int index = -1;
+    for (const auto& [name, id] : SortedAsTheDesktop(companies)) {
+        const int at = combo.AddItem(name, id);
+        if (index < 0 && id == companyId)
+            index = at;
+    }
     combo.SetCurrentIndex(index);
     return ok;
 }
@@ -656,15 +669,19 @@ int CDBClass::FillBusinessTypeCombo(IItemList& combo, int selectedId)
     combo.Clear();
     CBusTypeSet set(m_connection.get());
     set.Recordset()->SetSort(QStringLiteral("[BusinessType]"));
-    int index = -1;
+    QList<QPair<QString, int>> types;
     if (!ForEachRow(*this, set, [&](CBusTypeSet& s) {
-            const int at = combo.AddItem(s.m_BusinessType, s.m_BusinessTypeID);
-            if (index < 0 && s.m_BusinessTypeID == selectedId)
-                index = at;
+            types.append({s.m_BusinessType, s.m_BusinessTypeID});
         })) {
         ShowMessageBox(QStringLiteral("Unable to open Business Types lookup table"),
                        kMbOk | kMbIconError);
         return -1;
+    }
+    int index = -1;
+    for (const auto& [name, id] : SortedAsTheDesktop(types)) {
+        const int at = combo.AddItem(name, id);
+        if (index < 0 && id == selectedId)
+            index = at;
     }
     return SelectIn(combo, index);
 }
@@ -676,14 +693,18 @@ bool CDBClass::FillBusinessTypeList(IItemList& list, const QList<int>& ids, QLis
     list.Clear();
     CBusTypeSet set(m_connection.get());
     set.Recordset()->SetSort(QStringLiteral("[BusinessType]"));
+    QList<QPair<QString, int>> types;
     if (!ForEachRow(*this, set, [&](CBusTypeSet& s) {
-            const int at = list.AddItem(s.m_BusinessType, s.m_BusinessTypeID);
-            if (ids.contains(s.m_BusinessTypeID))
-                indexes << at;
+            types.append({s.m_BusinessType, s.m_BusinessTypeID});
         })) {
         ShowMessageBox(QStringLiteral("Unable to open Business Types lookup table"),
                        kMbOk | kMbIconError);
         return false;
+    }
+    for (const auto& [name, id] : SortedAsTheDesktop(types)) {
+        const int at = list.AddItem(name, id);
+        if (ids.contains(id))
+            indexes << at;
     }
     return true;
 }

@@ -5,6 +5,9 @@
 #include "platform/LocalTime.h"
 #include "platform/Trace.h"
 
+#include <QLocale>
+#include <QSet>
+
 #include <cmath>
 #include <utility>
 
@@ -185,6 +188,7 @@ bool CDBClass::ImportSchedule(int empId, int& booked, QString& reason)
         }
     }
     CQueryResult rows;
+    m_scheduledRows.clear();
     // A copy whose number its day already holds takes the next free one.
     if (!step.Run(Dialect().ClashMarkStatement(), {empId, m_scheduleBatch}, &rows, reason) ||
         !step.Run(Dialect().ScheduleFreeIdStatement(), {empId, m_scheduleBatch}, nullptr, reason) ||
@@ -193,6 +197,17 @@ bool CDBClass::ImportSchedule(int empId, int& booked, QString& reason)
     // The server's function returns the number; the file back end counts the rows.
     booked = rows.rows > 0 && rows.ColumnCount() > 0 ? rows.Value(0, 0).toInt()
                                                      : static_cast<int>(rows.rowsAffected);
+    // The keys the copies were given: each copy's day and number is one row,
+    // and the day is held until the commit, so that row is the copy's.
+    CQueryResult made;
+    if (!step.Run(QStringLiteral("SELECT t.TimesheetID, s.WorkDate FROM tblTimeSheet_ImportExport "
+                                 "s JOIN tblTimeSheet t ON t.EmpID = s.EmpID AND t.WorkDate = "
+                                 "s.WorkDate AND t.TimeID = s.TimeID WHERE s.EmpID = ? AND "
+                                 "s.BatchID = ? AND s.IgnoreThis = 0 ORDER BY s.WorkDate"),
+                  {empId, m_scheduleBatch}, &made, reason))
+        return false;
+    for (int r = 0; r < made.rows; ++r)
+        m_scheduledRows.append({int(made.Int(r, 0)), made.Date(r, 1).Date()});
     return step.Commit(reason);
 }
 
@@ -210,22 +225,45 @@ bool CDBClass::DiscardScheduleCopies(int empId, QString& reason)
            step.Commit(reason);
 }
 
-bool CDBClass::ReadScheduleBooked(int empId, bool& booked)
+LostAnswer::CSince CDBClass::ScheduledCopiesSince()
 {
-    // The import copies each copy to be booked as it is: every one has its
-    // twin among the booked rows, or none does.
+    LostAnswer::CSince since;
+    if (m_scheduledRows.isEmpty())
+        return since;
+    QStringList marks;
+    QVariantList keys;
+    for (const auto& [key, day] : std::as_const(m_scheduledRows)) {
+        marks << QStringLiteral("?");
+        keys << key;
+    }
     CQueryResult rows;
     if (!EnsureConnected() ||
-        !CSqlExecutor::RunNative(
-            *m_connection,
-            QStringLiteral("SELECT COUNT(*), COUNT(t.TimesheetID) FROM tblTimeSheet_ImportExport "
-                           "s LEFT JOIN tblTimeSheet t ON t.EmpID = s.EmpID AND t.WorkDate = "
-                           "s.WorkDate AND t.TimeID = s.TimeID AND t.ProjID = s.ProjID AND "
-                           "t.StartTime = s.StartTime AND t.StopTime = s.StopTime WHERE s.EmpID = "
-                           "? AND s.BatchID = ? AND s.IgnoreThis = 0"),
-            {empId, m_scheduleBatch}, &rows, nullptr))
-        return false;
-    const qint64 copies = rows.Int(0, 0);
-    booked = copies > 0 && rows.Int(0, 1) == copies;
-    return true;
+        !CSqlExecutor::RunNative(*m_connection,
+                                 QStringLiteral("SELECT TimesheetID FROM tblTimeSheet WHERE "
+                                                "TimesheetID IN (%1)")
+                                     .arg(marks.join(QStringLiteral(", "))),
+                                 keys, &rows, nullptr)) {
+        since.asWritten = false;
+        return since;
+    }
+    QSet<int> present;
+    for (int r = 0; r < rows.rows; ++r)
+        present.insert(int(rows.Int(r, 0)));
+    QStringList gone;
+    const QLocale locale;
+    for (const auto& [key, day] : std::as_const(m_scheduledRows))
+        if (!present.contains(key))
+            gone << locale.toString(day, QLocale::ShortFormat);
+    if (gone.isEmpty())
+        return since;
+    since.asWritten = false;
+    const qsizetype all = m_scheduledRows.size();
+    since.words = QStringLiteral("%1 of %2 copies are booked; the %3 of %4 %5 deleted at another "
+                                 "desk since.")
+                      .arg(all - gone.size())
+                      .arg(all)
+                      .arg(gone.size() == 1 ? QStringLiteral("copy") : QStringLiteral("copies"))
+                      .arg(gone.join(QStringLiteral(", ")),
+                           gone.size() == 1 ? QStringLiteral("was") : QStringLiteral("were"));
+    return since;
 }

@@ -48,12 +48,10 @@ constexpr int kChangeRequestObjectType = 40;
 constexpr int kProcedureOverlap = 1;
 constexpr int kProcedureRowExists = 2;
 constexpr int kProcedureRowGone = 3;
+constexpr int kProcedureTaskGone = 4;
 
 const QString kChooseOrder = QStringLiteral("Choose an order before saving");
 const QString kChooseTask = QStringLiteral("Choose a task before saving");
-const QString kCannotUpdate =
-    QStringLiteral("This record cannot be updated/edited - there is an error with your database "
-                   "or database connection");
 const QString kCannotEdit = QStringLiteral(
     "This record cannot be edited - there is an error with your database or database connection");
 const QString kRecordGone = QStringLiteral(
@@ -198,7 +196,7 @@ int CDBClass::HoldEntryTask(const CTimeSheetWrite& e, const CTimeSheetEntry* sto
 }
 
 bool CDBClass::FindClashes(const CTimeSheetWrite& e, const CWriteValues& v, bool& own,
-                           bool& overlap, QString& reason)
+                           bool& overlap, QString& reason, int taskId, bool* taskGone)
 {
     // The entry's own key on its day, and every row of the day that overlaps
     // it as the time sheet reads them: rows that only touch do not overlap,
@@ -211,21 +209,34 @@ bool CDBClass::FindClashes(const CTimeSheetWrite& e, const CWriteValues& v, bool
                                                QStringLiteral("?")));
     };
     static const QString s_server = text(kProviderPostgres);
-    static const QString s_file = text(kProviderSqlite);
+    // On the file database the task the row names is asked for in the same
+    // statement (the write lock holds it): a row without a number says it
+    // is gone.
+    static const QString s_file =
+        text(kProviderSqlite) +
+        QStringLiteral(" UNION ALL SELECT NULL WHERE ? > 0 AND NOT EXISTS (SELECT 1 FROM "
+                       "tblProjectTask k WHERE k.TaskID = ? AND k.ProjID = ?)");
+    const bool file = !Dialect().IsPostgres();
+    QVariantList params = QVariantList{e.EmpID} + CSqlDialect::DayRange(v.workDate.Date()) +
+                          QVariantList{e.TimeID, e.Start, e.Stop};
+    if (file)
+        params << taskId << taskId << e.ProjID;
     CQueryResult rows;
     CDbError error;
-    if (!CSqlExecutor::RunNative(*m_connection, Dialect().IsPostgres() ? s_server : s_file,
-                                 QVariantList{e.EmpID} + CSqlDialect::DayRange(v.workDate.Date()) +
-                                     QVariantList{e.TimeID, e.Start, e.Stop},
-                                 &rows, &error)) {
+    if (!CSqlExecutor::RunNative(*m_connection, file ? s_file : s_server, params, &rows, &error)) {
         reason = error.description;
         return false;
     }
     own = overlap = false;
+    if (taskGone)
+        *taskGone = false;
     // A row without times lies nowhere on the day: it overlaps nothing.
     const bool timed = !e.Exact || e.Exact->Times().HasTimes();
     for (int r = 0; r < rows.rows; ++r) {
-        if (rows.Value(r, 0).toInt() == e.TimeID)
+        if (rows.IsNull(r, 0)) {
+            if (taskGone)
+                *taskGone = true;
+        } else if (rows.Value(r, 0).toInt() == e.TimeID)
             own = true;
         else
             overlap = timed;
@@ -342,8 +353,10 @@ int CDBClass::UpdateTimeDataSP(CTimeSheetWrite& e, CWriteValues& v, CPendingUndo
         if (old)
             v.KeepUnchanged(e, *old);
     }
-    if (const int held = HoldEntryTask(e, old ? &*old : nullptr, reason); held != kWriteOk)
-        return held < 0 ? kWriteProcedureFailed : held;
+    // The procedures that take a mark hold the task themselves, in the one call.
+    if (v.mark == 0)
+        if (const int held = HoldEntryTask(e, old ? &*old : nullptr, reason); held != kWriteOk)
+            return held < 0 ? kWriteProcedureFailed : held;
     if (e.Exact) {
         // As stored: link and invoice mark included.
     } else if (e.ObjectID >= 0) {
@@ -365,7 +378,7 @@ int CDBClass::UpdateTimeDataSP(CTimeSheetWrite& e, CWriteValues& v, CPendingUndo
     CQueryResult rows;
     for (int attempt = 0;; ++attempt) {
         // Every value bound, in the procedures' order.
-        const QVariantList params = {
+        QVariantList params = {
             e.EmpID,
             e.ProjID,
             e.OrderID,
@@ -381,10 +394,13 @@ int CDBClass::UpdateTimeDataSP(CTimeSheetWrite& e, CWriteValues& v, CPendingUndo
             v.invId,
             v.objectTypeId,
             v.objectId};
+        if (v.mark != 0)
+            params << v.mark << m_connection->MarksToForget();
         // What the row holds once the procedure has run, should its answer be lost.
         e.Stored = RowAfterWrite(e, v);
         CDbError error;
-        if (!CSqlExecutor::RunNative(*m_connection, Dialect().ProcedureCall(name, 15), params,
+        if (!CSqlExecutor::RunNative(*m_connection,
+                                     Dialect().ProcedureCall(name, int(params.size())), params,
                                      &rows, &error)) {
             reason = error.description;
             v.errorCode = error.code;
@@ -407,6 +423,8 @@ int CDBClass::UpdateTimeDataSP(CTimeSheetWrite& e, CWriteValues& v, CPendingUndo
             reason = kOverlaps;
             return kWriteOverlap;
         }
+        if (flag == kProcedureTaskGone)
+            return kWriteTaskGone;
         if (flag != 0) {
             reason = rows.Value(0, 2).toString();
             // An earlier schema's procedure does not find a row whose WorkDate
@@ -447,9 +465,7 @@ int CDBClass::UpdateTimeDataRS(CTimeSheetSet* given, CTimeSheetWrite& e, CWriteV
     const auto failed = [&](const QString& why, HRESULT code = kE_CommandError) {
         reason = why;
         v.errorCode = code;
-        // A refused text is told once, by UpdateTimeData.
-        if (code != kE_UnstorableValue)
-            ShowError(kCannotUpdate, why);
+        // Told once, by UpdateTimeData, with the window's words.
         return finish(kWriteDbError);
     };
 
@@ -481,14 +497,23 @@ int CDBClass::UpdateTimeDataRS(CTimeSheetSet* given, CTimeSheetWrite& e, CWriteV
     if (e.IsUpdate)
         v.before = set->Entry();
     const std::optional<CTimeSheetEntry>& before = v.before;
-    if (const int held = HoldEntryTask(e, before ? &*before : nullptr, reason); held != kWriteOk)
-        return held < 0 ? failed(reason) : finish(held);
+    // The task the row names is held: on the file database its write lock
+    // holds it, and the clash test below asks for it in its own statement.
+    const bool file = !Dialect().IsPostgres();
+    const bool keepsTask = before && before->TaskID == e.TaskID && before->ProjID == e.ProjID;
+    if (!file)
+        if (const int held = HoldEntryTask(e, before ? &*before : nullptr, reason);
+            held != kWriteOk)
+            return held < 0 ? failed(reason) : finish(held);
     if (before)
         v.KeepUnchanged(e, *before);
     bool exists = false;
     bool overlap = false;
-    if (!FindClashes(e, v, exists, overlap, reason))
+    bool taskGone = false;
+    if (!FindClashes(e, v, exists, overlap, reason, file && !keepsTask ? e.TaskID : -1, &taskGone))
         return finish(kWriteNotOpened);
+    if (taskGone)
+        return finish(kWriteTaskGone);
     if (!e.IsUpdate && exists) {
         // Another desk has taken the number since the line chose it: the
         // new block takes a free one (the day is held until the commit).
@@ -625,13 +650,17 @@ int CDBClass::UpdateTimeData(CTimeSheetSet* set, CTimeSheetWrite& entry)
     int result = kWriteOk;
     // The row, and the change-request action that goes with it, in one
     // transaction: both are written or neither. The procedure's one
-    // statement is a transaction of its own; the record path reads before
-    // it writes, an action is a second row, and a row the window read is
-    // tested and written in one transaction, as is a task held for the row.
+    // statement is a transaction of its own, which holds the task the row
+    // names and stores the write's mark; the record path reads before it
+    // writes, an action is a second row, and a row the window read is tested
+    // and written in one transaction, as is a task held by an earlier
+    // version's procedure, which takes no mark.
     const bool action = CommentsAsActionsWanted(e);
     const bool guarded = e.IsUpdate && e.AsRead;
-    const bool transaction = !procedure || action || guarded || e.TaskID > 0;
-    if (!EnsureConnected() || (transaction && !m_connection->BeginTrans(&error))) {
+    const bool connected = EnsureConnected();
+    v.mark = connected ? m_connection->NewWriteMark() : 0;
+    const bool transaction = !procedure || action || guarded || (e.TaskID > 0 && v.mark == 0);
+    if (!connected || (transaction && !m_connection->BeginTrans(&error))) {
         reason = error.IsError() ? error.description : m_connection->LastOpenError();
         result = connectionFailure;
     } else {
@@ -640,6 +669,12 @@ int CDBClass::UpdateTimeData(CTimeSheetSet* set, CTimeSheetWrite& entry)
         if (result == kWriteOk && action && !AddChgReqAction(e.ObjectID, e.Comment, e.EmpID)) {
             reason =
                 QStringLiteral("The action for change request %1 was not written").arg(e.ObjectID);
+            result = connectionFailure;
+        }
+        // The record path's mark goes in with the row.
+        if (result == kWriteOk && !procedure &&
+            !m_connection->StoreWriteMark(v.mark, v.timesheetId, &error)) {
+            reason = error.description;
             result = connectionFailure;
         }
         if (transaction && result == kWriteOk) {
@@ -654,6 +689,7 @@ int CDBClass::UpdateTimeData(CTimeSheetSet* set, CTimeSheetWrite& entry)
     // An answer lost after the write reached the database: what it holds decides.
     if (result != kWriteOk && m_connection->AnswerLost() && SettleLostWrite(e, v, undo))
         result = kWriteOk;
+    entry.Mark = v.mark;
     if (result != kWriteOk) {
         DayWriteFailed(e.WorkDate, e.EmpID);
         entry.Stored = e.Stored;
@@ -673,11 +709,14 @@ int CDBClass::UpdateTimeData(CTimeSheetSet* set, CTimeSheetWrite& entry)
     }
     if (undo.step)
         RouteSnapshot(undo.toUndo, undo.isUpdate, std::move(undo.step));
-    CacheWrittenEntry(e.Stored, e.IsUpdate);
+    // A row another desk changed since is read again with the day.
+    if (!e.ChangedSince)
+        CacheWrittenEntry(e.Stored, e.IsUpdate);
     entry.WorkTypeID = IntOr(v.workTypeId, -1);
     entry.TimesheetID = v.timesheetId;
     entry.TimeID = e.TimeID;
     entry.Stored = e.Stored;
+    entry.ChangedSince = e.ChangedSince;
     return kWriteOk;
 }
 
@@ -703,6 +742,7 @@ int CDBClass::DeleteTimeData(CTimeSheetSet* given, bool fromHistory, const CDate
     CTimeSheetEntry now;
     int key = -1;
     const bool begun = EnsureConnected() && m_connection->BeginTrans(&error);
+    const qint64 mark = begun ? m_connection->NewWriteMark() : 0;
     if (!begun) {
         reason = error.IsError() ? error.description : m_connection->LastOpenError();
         result = kWriteDeleteError;
@@ -741,18 +781,19 @@ int CDBClass::DeleteTimeData(CTimeSheetSet* given, bool fromHistory, const CDate
             // A row someone else removed meanwhile is no database fault.
             result = rs->ErrorCode() == kE_NotUnique ? kWriteDeleteFailed : kWriteDeleteError;
         }
+        if (result == kWriteOk && !m_connection->StoreWriteMark(mark, key, &error)) {
+            reason = error.description;
+            result = kWriteDeleteError;
+        }
     }
     if (begun) {
         if (result == kWriteOk && !m_connection->CommitTrans(&error)) {
             reason = error.description;
             result = kWriteDeleteError;
-            // Its answer lost: deleted when its day no longer holds it.
-            if (m_connection->AnswerLost() &&
-                SettleLostWrite(date, empId, [key](const QList<CTimeSheetEntry>& rows) {
-                    return std::none_of(rows.begin(), rows.end(), [key](const CTimeSheetEntry& r) {
-                        return r.TimesheetID == key;
-                    });
-                }))
+            // Its answer lost: its mark tells whether the row went.
+            if (m_connection->AnswerLost() && SettleLostWrite(mark, date, empId, [](int) {
+                                                  return LostAnswer::CSince();
+                                              }) == LostAnswer::Found::Stored)
                 result = kWriteOk;
         } else if (result != kWriteOk) {
             m_connection->RollbackTrans();
@@ -815,6 +856,8 @@ int CDBClass::DeleteTimeSheetEntry(int timeId, int empId, const CDateTime& date,
     std::unique_ptr<CUndoStep> step;
     CDateTime newStop;
     const int key = set.m_TimesheetID;
+    const qint64 mark = m_connection->NewWriteMark();
+    CTimeSheetEntry written = set.Entry();
     if (start == stop) {
         step = CUndoStep::Make(
             CUndoStep::kDeleted,
@@ -830,16 +873,19 @@ int CDBClass::DeleteTimeSheetEntry(int timeId, int empId, const CDateTime& date,
             ShowError(kCannotEdit, set.Recordset()->ErrorText());
             return rollback(kWriteDbError);
         }
+        written.StopTime = newStop;
     }
-    // Its answer lost: done when the day holds the row so (or no longer at all).
-    const auto done = [&](const QList<CTimeSheetEntry>& rows) {
-        for (const CTimeSheetEntry& row : rows)
-            if (row.TimesheetID == key)
-                return !step && row.StopTime == newStop;
-        return step != nullptr;
-    };
+    if (!m_connection->StoreWriteMark(mark, key, &error)) {
+        ShowError(kCannotEdit, error.description);
+        return rollback(kWriteDbError);
+    }
+    // Its answer lost: its mark tells whether it was done; the row whether
+    // another desk changed it since.
+    const bool deleted = step != nullptr;
+    const auto since = [&](int) { return RowSince(written, deleted); };
     if (!m_connection->CommitTrans(&error) &&
-        !(m_connection->AnswerLost() && SettleLostWrite(date, empId, done))) {
+        !(m_connection->AnswerLost() &&
+          SettleLostWrite(mark, date, empId, since) == LostAnswer::Found::Stored)) {
         ShowError(kCannotEdit, error.description);
         CloseRecordSet(&set, true);
         DayWriteFailed(date, empId);

@@ -143,6 +143,23 @@ struct CTimeSheetWrite {
     // Out: the row as stored after the write; after kWriteChangedElsewhere,
     // the row as another desk left it (TimesheetID -1 when it is gone).
     CTimeSheetEntry Stored;
+    // Out: a write whose answer was lost, read back as stored, whose row
+    // another desk changed or deleted before it was read back: Stored is the
+    // row as it is now (TimesheetID -1 when gone). The write is done.
+    bool ChangedSince = false;
+    // Out: the write's mark (CDBConnection::NewWriteMark), by which a write
+    // whose outcome stayed unknown can be asked after later
+    // (CDBClass::ReadLostWrite); 0 when the database keeps none.
+    qint64 Mark = 0;
+};
+
+// What a write whose outcome stayed unknown turned out to be, asked by its
+// mark once the database answers (CDBClass::ReadLostWrite).
+enum class LostWrite {
+    StoredPresent, // committed; the row it made (or wrote) is there
+    StoredGone,    // committed; the row has been deleted since
+    NotStored,     // not committed: nothing of it is stored
+    Unknown,       // it cannot be told now
 };
 
 // Results of the time-sheet writes (0 is success).

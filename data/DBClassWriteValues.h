@@ -45,6 +45,8 @@ struct CDBClass::CWriteValues {
     QVariant objectId;
     QVariant invId;
     int timesheetId = -1;
+    // The write's mark (CDBConnection::NewWriteMark); 0 for none.
+    qint64 mark = 0;
     // An update's row as it was stored before: what undoing it restores.
     std::optional<CTimeSheetEntry> before;
     // Why a write failed (kE_UnstorableValue: the user's text was refused).

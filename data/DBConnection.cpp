@@ -1,6 +1,7 @@
 #include "data/DBConnection.h"
 
 #include "data/ConnectionString.h"
+#include "data/DatabaseFile.h"
 #include "data/LibPq.h"
 #include "data/PgConnectProbe.h"
 #include "data/RowCursor.h"
@@ -18,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
@@ -107,7 +109,14 @@ QString PlainConnectFailure(const QString& server, const QString& database, cons
 // goes to the trace only.
 QString PlainFileFailure(const QString& file, int code)
 {
-    switch (code & 0xFF) {
+    // Rights first: SQLite calls a folder it may not write a read-only file.
+    const int primary = code & 0xFF;
+    if (primary != SQLITE_NOTADB && primary != SQLITE_CORRUPT && primary != SQLITE_FULL) {
+        const QString problem = DatabaseFileAccessProblem(file);
+        if (!problem.isEmpty())
+            return problem + QLatin1Char(' ') + DatabaseFileAccessAdvice();
+    }
+    switch (primary) {
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
         return QStringLiteral("%1 is not a database file, or it is damaged.").arg(file);
@@ -234,10 +243,13 @@ bool CDBConnection::Connect(bool force)
             return true;
         }
         // A server that is full or starting says so; nothing is wrong with
-        // the database, and Retry asks the same one again.
+        // the database, and Retry asks the same one again. A file's own
+        // words name it and what to do.
         const bool forNow = m_refusedForNow;
+        const bool file = CSqlDialect::DetectProvider(connectionString) == kProviderSqlite;
         const QString text =
             forNow ? error
+            : file ? error + QStringLiteral("\n\nRetry chooses the database again.")
                    : QStringLiteral("Unable to connect to database %1, possible network failure, "
                                     "database corruption, or connecting to wrong database")
                              .arg(CConnectionString(connectionString).Masked()) +
@@ -422,9 +434,14 @@ void CDBConnection::CloseDatabase()
     }
     m_statements->Clear();
     m_transactionDepth = 0;
+    m_snapshotRead = false;
     m_connected = false;
     m_givenUp = false;
     m_keys.clear();
+    if (m_session.pid > 0)
+        m_lostSession = std::exchange(m_session, CSession());
+    m_marksKept.reset();
+    m_marksForgotten = false;
 }
 
 bool CDBConnection::Open(const QString& connectionString, QString* error)
@@ -432,6 +449,7 @@ bool CDBConnection::Open(const QString& connectionString, QString* error)
     const int kind = CSqlDialect::DetectProvider(connectionString);
     const QString name = QStringLiteral("kelvane-%1").arg(++s_connectionCounter);
     m_refusedForNow = false;
+    m_onlyReadable = false;
     bool ok = false;
     if (kind == kProviderSqlite) {
         ok = OpenSqlite(
@@ -457,6 +475,7 @@ bool CDBConnection::Open(const QString& connectionString, QString* error)
     }
     // A new database replaces the old one only once it is open.
     CloseDatabase();
+    m_session = std::exchange(m_newSession, CSession());
     m_db = QSqlDatabase::database(name, false);
     m_dbName = name;
     m_dialect = CSqlDialect(kind);
@@ -464,9 +483,13 @@ bool CDBConnection::Open(const QString& connectionString, QString* error)
     m_openedString = connectionString;
     m_lastOpenError.clear();
     ApplyWaitLimits();
-    if (m_dialect.IsSqlite())
+    if (m_dialect.IsSqlite()) {
         if (sqlite3* handle = SqliteHandle(m_db))
             sqlite3_progress_handler(handle, kSqliteStepsBetweenLooks, &OnSqliteProgress, this);
+        // Said once the connection is whole: the message may let other work run.
+        TellIfOnlyReadable(CConnectionString(connectionString).Value(QStringLiteral("Data Source")),
+                           m_onlyReadable);
+    }
     return true;
 }
 
@@ -514,9 +537,11 @@ bool CDBConnection::OpenSqlite(const QString& name, const QString& file, QString
     case UserFileProblem::Missing:
         *error = QStringLiteral("The database file %1 does not exist.").arg(file);
         return false;
-    case UserFileProblem::Unreadable:
-        *error = why;
+    case UserFileProblem::Unreadable: {
+        const QString problem = DatabaseFileAccessProblem(file);
+        *error = problem.isEmpty() ? why : problem + QLatin1Char(' ') + DatabaseFileAccessAdvice();
         return false;
+    }
     default:
         *error = QStringLiteral("%1 is not a database file.").arg(file);
         return false;
@@ -550,7 +575,29 @@ bool CDBConnection::OpenSqlite(const QString& name, const QString& file, QString
         return false;
     }
     QSqlQuery(db).exec(QStringLiteral("PRAGMA cache_size = -%1").arg(kSqlitePageCacheKb));
+    m_onlyReadable = sqlite3_db_readonly(SqliteHandle(db), "main") == 1;
     return true;
+}
+
+void CDBConnection::TellIfOnlyReadable(const QString& file, bool onlyReadable)
+{
+    // Once while it stays so: every window and write that opens it again
+    // would say the same.
+    static QSet<QString> told;
+    const QString path = QFileInfo(file).absoluteFilePath();
+    if (!onlyReadable) {
+        told.remove(path);
+        return;
+    }
+    if (told.contains(path))
+        return;
+    told.insert(path);
+    const QString problem = DatabaseFileAccessProblem(path);
+    ShowMessageBox(QStringLiteral("Kelvane can only read the database file %1 now: it shows what "
+                                  "the file holds, but stores nothing in it.%2\n\n%3")
+                       .arg(path, problem.isEmpty() ? QString() : QLatin1Char(' ') + problem,
+                            DatabaseFileAccessAdvice()),
+                   kMbOk | kMbIconWarning);
 }
 
 bool CDBConnection::OpenPostgres(const QString& name, const QString& connectionString,
@@ -600,8 +647,15 @@ bool CDBConnection::OpenPostgres(const QString& name, const QString& connectionS
             return false;
         }
     }
+    // The session is noted, so that a later connection can end it when an
+    // answer was lost on it.
     QSqlQuery setup(db);
-    setup.exec(QStringLiteral("SET client_min_messages TO warning"));
+    m_newSession = CSession();
+    if (setup.exec(QStringLiteral("SELECT set_config('client_min_messages', 'warning', false), "
+                                  "pg_backend_pid(), (SELECT backend_start::text FROM "
+                                  "pg_stat_activity WHERE pid = pg_backend_pid())")) &&
+        setup.next())
+        m_newSession = {setup.value(1).toLongLong(), setup.value(2).toString()};
     return true;
 }
 
@@ -616,16 +670,21 @@ bool CDBConnection::Exec(const QString& sql, CDbError* error)
     return false;
 }
 
-bool CDBConnection::BeginTrans(CDbError* error)
+bool CDBConnection::BeginTrans(CDbError* error, bool oneSnapshot)
 {
     if (!m_connected) {
         if (error)
             *error = CDbError(kE_NotConnected, QStringLiteral("Not connected to a database"));
         return false;
     }
+    if (m_snapshotRead) {
+        if (error)
+            *error = SnapshotWriteRefusal();
+        return false;
+    }
     QString sql;
     if (m_transactionDepth == 0)
-        sql = m_dialect.IsSqlite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN");
+        sql = m_dialect.WriteBeginStatement(oneSnapshot);
     else
         sql = QStringLiteral("SAVEPOINT kv_sp%1").arg(m_transactionDepth);
     const bool begun = Exec(sql, error);
@@ -722,6 +781,45 @@ void CDBConnection::EndReadOnlyTrans()
     for (const QString& sql : m_dialect.ReadOnlyEndStatements())
         if (m_connected)
             Exec(sql, nullptr);
+}
+
+bool CDBConnection::BeginSnapshotRead(CDbError* error)
+{
+    if (!m_connected) {
+        *error = CDbError(kE_NotConnected, QStringLiteral("Not connected to a database"));
+        return false;
+    }
+    // A transaction already open reads as it does: a writer's on the file
+    // holds its lock from its start, and the server's keeps its own level.
+    if (m_transactionDepth > 0)
+        return false;
+    if (!Exec(m_dialect.SnapshotReadBeginStatement(), error))
+        return false;
+    ++m_transactionDepth;
+    m_snapshotRead = true;
+    return true;
+}
+
+CDbError CDBConnection::SnapshotWriteRefusal()
+{
+    return CDbError(kE_ReadOnly,
+                    QStringLiteral("Kelvane is reading the database for a report or an export, "
+                                   "which shows one moment of it; nothing is written until it "
+                                   "has finished. Try again then."),
+                    QStringLiteral("Database"));
+}
+
+void CDBConnection::EndSnapshotRead()
+{
+    // Gone with a connection closed meanwhile; a reopened one is not its own.
+    if (!m_snapshotRead)
+        return;
+    m_snapshotRead = false;
+    m_transactionDepth = 0;
+    const quint64 outage = std::exchange(m_outageAction, 0);
+    const auto restore = qScopeGuard([this, outage] { m_outageAction = outage; });
+    if (m_connected && !m_givenUp)
+        Exec(CSqlDialect::SnapshotEndStatement(), nullptr);
 }
 
 QStringList CDBConnection::PrimaryKey(const QString& table)

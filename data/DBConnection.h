@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class CRowCursor;
 class CStatementCache;
@@ -149,9 +150,33 @@ public:
         m_answerLost = failure && failure->maybeDone && m_transactionDepth == 0;
     }
 
+    // Every write that may lose its answer leaves a mark of its own in its
+    // own transaction (tblWriteMark), with the key of the row a lone insert
+    // made. After a lost answer the mark tells what the write made, never
+    // what the rows look like: stored means committed, with that key.
+    // A new mark for the write about to be sent; 0 when the database keeps
+    // no marks (made by an earlier version and not updated).
+    qint64 NewWriteMark();
+    // For the write that stores its mark: the marks to forget with it, old
+    // ones, asked once a connection (NULL: none this time).
+    QVariant MarksToForget();
+    // Stores `mark` in the open transaction; `madeKey` the key of the row
+    // the write made (NULL for none or many). A mark of 0 stores nothing.
+    bool StoreWriteMark(qint64 mark, const QVariant& madeKey, CDbError* error = nullptr);
+    enum class MarkFound { Committed, NotCommitted, Unread };
+    // Once connected again after a lost answer: whether the write of `mark`
+    // was committed, and the key it made (-1 for none). The session the
+    // write was sent on is ended first, so that nothing of it can still
+    // commit after this looks. A file database whose log could not be made
+    // safe may hold a commit this connection does not see: never
+    // NotCommitted there, Unread.
+    MarkFound ReadWriteMark(qint64 mark, int* madeKey = nullptr);
+
     // Transactions nest: an inner one is a savepoint, so a failed inner write
-    // can be undone without losing the outer work.
-    bool BeginTrans(CDbError* error = nullptr);
+    // can be undone without losing the outer work. oneSnapshot: every
+    // statement of the write reads the same moment (see
+    // CSqlDialect::WriteBeginStatement); an inner one has its outer's.
+    bool BeginTrans(CDbError* error = nullptr, bool oneSnapshot = false);
     bool CommitTrans(CDbError* error = nullptr);
     bool RollbackTrans();
     int TransactionDepth() const { return m_transactionDepth; }
@@ -159,6 +184,18 @@ public:
     // always ends by rolling back. Not inside another transaction.
     bool BeginReadOnlyTrans(CDbError* error = nullptr);
     void EndReadOnlyTrans();
+    // The reads of one output in one transaction, so that they see one
+    // moment of the database (see CSnapshotRead, which is how callers use
+    // them). Begins nothing inside a transaction already open: that one
+    // holds. True when it began a transaction of its own, to be ended by
+    // EndSnapshotRead(); `error` says why one could not begin.
+    bool BeginSnapshotRead(CDbError* error);
+    void EndSnapshotRead();
+    bool InSnapshotRead() const { return m_snapshotRead; }
+    // Why a write on the connection while a snapshot read is open is
+    // refused: it would wait inside the read's transaction, holding the
+    // file's write lock, until the read ends.
+    static CDbError SnapshotWriteRefusal();
 
     // Whether `what` (a stored value this program cannot hold) is told for
     // the first time on this database while the connection object lives.
@@ -198,6 +235,8 @@ private:
     QString AskForConnectionString(const QString& initial) const;
     bool Open(const QString& connectionString, QString* error);
     bool OpenSqlite(const QString& name, const QString& file, QString* error);
+    // Says once, while it stays so, that the file opened can only be read.
+    static void TellIfOnlyReadable(const QString& file, bool onlyReadable);
     bool OpenPostgres(const QString& name, const QString& connectionString, QString* error);
     void CloseDatabase();
     bool Exec(const QString& sql, CDbError* error);
@@ -221,6 +260,8 @@ private:
     // The last open failed because the server takes no connection now (all
     // are taken, or it is starting or stopping), not because of the database.
     bool m_refusedForNow = false;
+    // The file last opened can only be read (its rights, or its folder's).
+    bool m_onlyReadable = false;
     QHash<QString, QStringList> m_keys;
     QSet<QString> m_told;
     std::unique_ptr<CStatementCache> m_statements;
@@ -229,8 +270,23 @@ private:
     QElapsedTimer m_waitClock;
     // The string that has opened once: a later open of it is a reconnect.
     QString m_openedString;
+    // The server session of the open connection, and of the one before.
+    struct CSession {
+        qint64 pid = 0;
+        QString start;
+    };
+    // Ends `m_lostSession` when it still runs; false when it does not go.
+    bool EndLostSession();
+    CSession m_session;
+    CSession m_newSession;
+    CSession m_lostSession;
+    // Whether the database keeps write marks, once asked this connection.
+    std::optional<bool> m_marksKept;
+    bool m_marksForgotten = false;
     quint64 m_outageAction = 0;
     CDbError m_outage;
     bool m_givenUp = false;
     bool m_answerLost = false;
+    // The open transaction is a snapshot read's (it goes with the connection).
+    bool m_snapshotRead = false;
 };

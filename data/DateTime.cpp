@@ -147,7 +147,8 @@ CDateTime CDateTime::FromQDateTime(const QDateTime& value)
 
 CDateTime CDateTime::CurrentDateTime()
 {
-    return FromQDateTime(CClock::Now());
+    const CDateTime now = FromQDateTime(CClock::Now());
+    return now.AddMSecs(-now.Time().msec());
 }
 
 CDateTime CDateTime::FromOle(double days)

@@ -19,6 +19,8 @@ public:
     CDateTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
 
     static CDateTime FromQDateTime(const QDateTime& value);
+    // The clock's time in whole seconds, as a date column keeps it: a row
+    // read back after a write holds what the write stamped.
     static CDateTime CurrentDateTime();
     // Days since 30 December 1899 with the time of day as the fraction.
     static CDateTime FromOle(double days);

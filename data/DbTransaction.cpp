@@ -9,13 +9,18 @@ CDbTransaction::~CDbTransaction()
         m_connection.RollbackTrans();
 }
 
-bool CDbTransaction::Begin(QString& reason)
+bool CDbTransaction::Failed(const CDbError& error, QString& reason)
+{
+    m_error = error;
+    reason = error.description;
+    return false;
+}
+
+bool CDbTransaction::Begin(QString& reason, bool oneSnapshot)
 {
     CDbError error;
-    m_open = m_connection.BeginTrans(&error);
-    if (!m_open)
-        reason = error.description;
-    return m_open;
+    m_open = m_connection.BeginTrans(&error, oneSnapshot);
+    return m_open || Failed(error, reason);
 }
 
 bool CDbTransaction::Run(const QString& sql, const QVariantList& params, CQueryResult* rows,
@@ -24,18 +29,18 @@ bool CDbTransaction::Run(const QString& sql, const QVariantList& params, CQueryR
     if (sql.isEmpty())
         return true;
     CDbError error;
-    if (CSqlExecutor::RunNative(m_connection, sql, params, rows, &error))
-        return true;
-    reason = error.description;
-    return false;
+    return CSqlExecutor::RunNative(m_connection, sql, params, rows, &error) ||
+           Failed(error, reason);
 }
 
 bool CDbTransaction::Commit(QString& reason)
 {
     CDbError error;
     m_open = false;
-    if (m_connection.CommitTrans(&error))
-        return true;
-    reason = error.description;
-    return false;
+    return m_connection.CommitTrans(&error) || Failed(error, reason);
+}
+
+bool CDbTransaction::Conflicted() const
+{
+    return m_error.message == QLatin1String(CSqlDialect::kSerializationFailure);
 }

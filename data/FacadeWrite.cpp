@@ -129,27 +129,38 @@ void CFacadeWrite::Inserted(const QString& table, const QString& keyColumn, cons
            {key}, true);
 }
 
-LostAnswer::Found CFacadeWrite::ReadWritten()
+LostAnswer::CSince CFacadeWrite::WrittenSince()
 {
+    // The write is committed (its mark said so): its first row tells
+    // whether another desk changed or deleted what it wrote since.
+    LostAnswer::CSince since;
     if (m_expected) {
         CQueryResult rows;
         if (!CSqlExecutor::RunNative(*m_db.Connection(), m_expected->sql, m_expected->params, &rows,
                                      nullptr))
-            return LostAnswer::Found::Unread;
-        return (rows.rows > 0) == m_expected->present ? LostAnswer::Found::Stored
-                                                      : LostAnswer::Found::NotStored;
+            return since;
+        if ((rows.rows > 0) != m_expected->present) {
+            since.asWritten = false;
+            since.words = LostAnswer::ChangedSince(m_expected->present);
+        }
+        return since;
     }
+    if (!m_written)
+        return since;
     const CRowImage& written = *m_written;
     CRowImage now;
     QString why;
     if (!m_db.ReadRowImage(
             CRowImage::Like(written.Table(), written.KeyColumn(), written.Key(), written.Columns()),
             now, false, &why))
-        return LostAnswer::Found::Unread;
-    // One row tells for the whole transaction: all of it is stored, or none.
-    const bool stored =
+        return since;
+    const bool asWritten =
         m_deleted ? !now.IsValid() : now.IsValid() && written.Differences(now).isEmpty();
-    return stored ? LostAnswer::Found::Stored : LostAnswer::Found::NotStored;
+    if (!asWritten) {
+        since.asWritten = false;
+        since.words = LostAnswer::ChangedSince(!now.IsValid());
+    }
+    return since;
 }
 
 bool CFacadeWrite::OneRow(qint64 written, const QString& table)
@@ -171,10 +182,18 @@ bool CFacadeWrite::Commit()
 {
     if (!m_transaction)
         return false;
+    // The write's mark goes in with it: a commit whose answer is lost is
+    // known by it, not by what the rows look like.
+    CDBConnection& connection = *m_db.Connection();
+    const qint64 mark = connection.NewWriteMark();
+    CDbError error;
+    if (!connection.StoreWriteMark(mark, QVariant(), &error)) {
+        m_reason = error.description;
+        return false;
+    }
     if (m_transaction->Commit(m_reason))
         return true;
-    // Without a row to read, what the database did stays unknown, and is told so.
-    return (m_written || m_expected) && m_db.Connection()->AnswerLost() &&
-           LostAnswer::Settle(*m_db.Connection(), [this] { return ReadWritten(); }) ==
-               LostAnswer::Found::Stored;
+    return connection.AnswerLost() && LostAnswer::Settle(connection, mark, [this](int) {
+                                          return WrittenSince();
+                                      }) == LostAnswer::Found::Stored;
 }

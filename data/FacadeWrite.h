@@ -57,10 +57,11 @@ public:
     // none exactly when it is. A new row is known by the key its insert gave.
     void Expect(const QString& sql, const QVariantList& params, bool present);
     void Inserted(const QString& table, const QString& keyColumn, const QVariant& key);
-    // False, with the reason, when the database refused the commit. A
-    // commit whose answer was lost is read back (LostAnswer): true when the
-    // database holds the first write, as UpdateRow, DeleteRow or Expect
-    // noted it.
+    // False, with the reason, when the database refused the commit. The
+    // write's mark goes in with it; a commit whose answer was lost is known
+    // by it (LostAnswer): true when it was committed, told as done, and
+    // with it whether the first write, as UpdateRow, DeleteRow or Expect
+    // noted it, was changed at another desk since.
     bool Commit();
 
     CDBClass& Db() const { return m_db; }
@@ -71,7 +72,7 @@ private:
     // The first row the write changed, as a read can tell it apart: its new
     // values, or (m_deleted) that it is gone.
     void Wrote(const CRowImage& row, bool deleted);
-    LostAnswer::Found ReadWritten();
+    LostAnswer::CSince WrittenSince();
 
     std::optional<CRowImage> m_written;
     bool m_deleted = false;

@@ -197,6 +197,7 @@ QString CSchema::Expand(const QString& sql, int providerKind)
         replace(QStringLiteral("@blob\\b"), QStringLiteral("BYTEA"));
         replace(QStringLiteral("@memo\\b"), QStringLiteral("TEXT"));
         replace(QStringLiteral("@int\\b"), QStringLiteral("INTEGER"));
+        replace(QStringLiteral("@bigint\\b"), QStringLiteral("BIGINT"));
         replace(QStringLiteral("\\s*@end"), QStringLiteral("\n)"));
     } else {
         replace(QStringLiteral("@key\\b"), QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT"));
@@ -210,6 +211,7 @@ QString CSchema::Expand(const QString& sql, int providerKind)
         replace(QStringLiteral("@blob\\b"), QStringLiteral("BLOB"));
         replace(QStringLiteral("@memo\\b"), QStringLiteral("TEXT"));
         replace(QStringLiteral("@int\\b"), QStringLiteral("INTEGER"));
+        replace(QStringLiteral("@bigint\\b"), QStringLiteral("INTEGER"));
         replace(QStringLiteral("\\s*@end"), QStringLiteral("\n) STRICT"));
     }
     return ExpandCaseInsensitive(ExpandRowMacros(KeepStatementsOf(out, pg), providerKind), pg);
@@ -226,6 +228,11 @@ QStringList CSchema::TableNames()
     static const QStringList names =
         NamesIn(ReadResource(QStringLiteral("tables")), {QLatin1StringView("TABLE")});
     return names;
+}
+
+QStringList CSchema::LaterTables()
+{
+    return {QStringLiteral("tblWriteMark")};
 }
 
 QStringList CSchema::ViewNames()
@@ -342,9 +349,10 @@ bool CSchema::Update(CDBConnection& connection, QString* error)
     // The tables make it a Kelvane database; queries and procedures an
     // earlier version lacked are what the update adds.
     QStringList missing;
+    QStringList later;
     for (const QString& name : TableNames())
         if (!Exists(connection, name))
-            missing << name;
+            (LaterTables().contains(name) ? later : missing) << name;
     if (!missing.isEmpty()) {
         *error = QStringLiteral("This is no complete Kelvane database (it lacks %1); nothing was "
                                 "changed.")
@@ -352,8 +360,13 @@ bool CSchema::Update(CDBConnection& connection, QString* error)
         return false;
     }
     QStringList statements;
+    const QString tables = Script(QStringLiteral("tables"), kind);
+    for (const QString& table : std::as_const(later)) {
+        const QRegularExpression create(QStringLiteral("CREATE TABLE %1 [^;]+;").arg(table));
+        statements << create.match(tables).captured(0);
+    }
     const QRegularExpression index(QStringLiteral("CREATE (UNIQUE )?INDEX (\\w+) ON [^;]+;"));
-    for (auto it = index.globalMatch(Script(QStringLiteral("tables"), kind)); it.hasNext();) {
+    for (auto it = index.globalMatch(tables); it.hasNext();) {
         QString statement = it.next().captured(0);
         statement.replace(QRegularExpression(QStringLiteral("INDEX (\\w+) ON")),
                           QStringLiteral("INDEX IF NOT EXISTS \\1 ON"));
@@ -370,6 +383,12 @@ bool CSchema::Update(CDBConnection& connection, QString* error)
         QString procedures = Script(QStringLiteral("procedures-postgres"), kind);
         procedures.replace(QRegularExpression(QStringLiteral("\\bCREATE FUNCTION\\b")),
                            QStringLiteral("CREATE OR REPLACE FUNCTION"));
+        // The time-sheet procedures of before 2.22 took no write mark.
+        for (const char* name : {"sp_TimeSheetInsert", "sp_TimeSheetUpdate"})
+            statements << QStringLiteral("DROP FUNCTION IF EXISTS %1(integer, integer, integer, "
+                                         "timestamp, timestamp, timestamp, real, integer, text, "
+                                         "numeric, integer, integer, integer, integer, integer);")
+                              .arg(QLatin1String(name));
         statements << procedures;
     }
     // Last, so a database carries the revision only once all of it is there.
@@ -393,14 +412,21 @@ bool CSchema::AddFirstRows(CDBConnection& connection, QString* fullName, QString
     // Never cut to fit: two logins alike in their first characters would
     // sign on as each other.
     QVariant logonName = login;
+    // The person at the desktop signs on by login name, without a password.
+    int signOn = 3;
     if (login.toUcs4().size() > kLogonNameWidth) {
+        // Nobody can be told by login: everybody picks a name.
         logonName = QVariant();
+        signOn = 0;
         if (note)
             *note = QStringLiteral("The login name \"%1\" is longer than the %2 characters a "
-                                   "logon name may have, so it was not stored: %3 signs on in "
-                                   "the logon dialog, without a password. To sign on by login "
-                                   "name instead, make the database from a login of at most %2 "
-                                   "characters.")
+                                   "logon name may have, so it was not stored, and nobody can be "
+                                   "signed on by login name: the database signs everybody on "
+                                   "without a password (requirePwd 0), %3 by name. Before "
+                                   "colleagues use it, give each employee a password "
+                                   "and set requirePwd to 2, as the README shows. To sign on by "
+                                   "login name instead, make the database from a login of at "
+                                   "most %2 characters.")
                         .arg(login)
                         .arg(kLogonNameWidth)
                         .arg(*fullName);
@@ -409,9 +435,8 @@ bool CSchema::AddFirstRows(CDBConnection& connection, QString* fullName, QString
         QString sql;
         QVariantList values;
     } steps[] = {
-        // The person at the desktop signs on by login name, without a password.
-        {QStringLiteral("UPDATE tblProperty SET intValue = 3 WHERE PropertyName = 'requirePwd'"),
-         {}},
+        {QStringLiteral("UPDATE tblProperty SET intValue = ? WHERE PropertyName = 'requirePwd'"),
+         {signOn}},
         // The first window comes up after 2 s, not 10.
         {QStringLiteral("INSERT INTO tblProperty (PropertyName, intValue) VALUES (?, 1)"),
          {QString::fromLatin1(kQuickStartProperty)}},

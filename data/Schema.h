@@ -13,7 +13,7 @@ public:
     // The schema version this program's tables, saved queries and procedures
     // make: the newest row of data/schema/revisions.sql. A database below it
     // needs kelvane-createdb --update.
-    static constexpr double kVersion = 2.21;
+    static constexpr double kVersion = 2.22;
 
     // Creates the schema and the seed rows in an empty database, all or
     // nothing. Refuses (and changes nothing in) a database that already
@@ -21,8 +21,8 @@ public:
     static bool Create(CDBConnection& connection, QString* error);
 
     // Brings a database made by an earlier version up to date, its rows
-    // untouched: missing indexes are created, the saved queries and (on the
-    // server) the stored procedures replaced by their current definitions,
+    // untouched: missing indexes and later tables are created, the saved
+    // queries and (on the server) the stored procedures replaced by their current definitions,
     // the revision recorded, all or nothing. Refuses a database that lacks any of the tables.
     static bool Update(CDBConnection& connection, QString* error);
 
@@ -41,6 +41,9 @@ public:
 
     // The objects a complete database holds.
     static QStringList TableNames();
+    // Tables of TableNames() that a database made by an earlier version
+    // lacks until it is updated; the program works without them.
+    static QStringList LaterTables();
     static QStringList ViewNames();
     static QStringList IndexNames();
     static QStringList ProcedureNames(); // server back end only

@@ -177,6 +177,21 @@ QStringList CSqlDialect::ReadOnlyEndStatements() const
     return {QStringLiteral("ROLLBACK"), QStringLiteral("PRAGMA query_only = 0")};
 }
 
+QString CSqlDialect::SnapshotReadBeginStatement() const
+{
+    if (m_kind == kProviderPostgres)
+        return QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+    return QStringLiteral("BEGIN DEFERRED");
+}
+
+QString CSqlDialect::WriteBeginStatement(bool oneSnapshot) const
+{
+    if (m_kind == kProviderPostgres)
+        return oneSnapshot ? QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ")
+                           : QStringLiteral("BEGIN");
+    return QStringLiteral("BEGIN IMMEDIATE");
+}
+
 QString CSqlDialect::Translate(const QString& sql) const
 {
     QString out;

@@ -162,6 +162,18 @@ public:
     static constexpr int kSearchTimeLimitMs = 15000;
     QStringList ReadOnlyBeginStatements() const;
     QStringList ReadOnlyEndStatements() const;
+    // The transaction in which the statements of one output read one moment
+    // of the database: on the server a read-only one at REPEATABLE READ, on
+    // the file a deferred one, which reads a snapshot (write-ahead log) and
+    // takes no write lock. Ended by SnapshotEndStatement().
+    QString SnapshotReadBeginStatement() const;
+    static QString SnapshotEndStatement() { return QStringLiteral("COMMIT"); }
+    // The begin of a write whose statements compute from one moment: on the
+    // server REPEATABLE READ (a row another session changed after it is
+    // refused with SQLSTATE 40001, to try again); the file's writer holds its
+    // lock from BEGIN IMMEDIATE, so nothing is committed between its reads.
+    QString WriteBeginStatement(bool oneSnapshot) const;
+    static constexpr const char* kSerializationFailure = "40001";
     // Many rows in one statement: the server takes one array a column (of
     // the column's SQL type), the database file rows of values.
     struct CBulkColumn {

@@ -68,7 +68,29 @@ void AfterFailure(CDBConnection& connection, const CDbError& error)
         UserAction::NoteFailure();
 }
 
+CSqlExecutor::Seam& TheSeam()
+{
+    static CSqlExecutor::Seam seam;
+    return seam;
+}
+bool s_inSeam = false;
+
 } // namespace
+
+void CSqlExecutor::SetSeam(Seam seam)
+{
+    TheSeam() = std::move(seam);
+}
+
+void CSqlExecutor::AfterStatement(CDBConnection& connection, const QString& sql)
+{
+    if (!TheSeam() || s_inSeam)
+        return;
+    s_inSeam = true;
+    const Seam seam = TheSeam();
+    seam(connection, sql);
+    s_inSeam = false;
+}
 
 void NoteStatementFailure(CDBConnection& connection, const CDbError& error)
 {
@@ -150,10 +172,15 @@ bool CSqlExecutor::RunNative(CDBConnection& connection, const QString& sql,
                         : BackendRunners::RunPostgres(connection, sql, params, result, &err);
     if (!ok) {
         qCDebug(lcData) << "failed:" << err.description;
+        // The server refuses writes in a snapshot read's transaction; said as the file's are.
+        if (err.code == kE_ReadOnly && connection.InSnapshotRead())
+            err = CDBConnection::SnapshotWriteRefusal();
         connection.NoteStatementEnd(&err);
         AfterFailure(connection, err);
+        return false;
     }
-    return ok;
+    AfterStatement(connection, sql);
+    return true;
 }
 
 bool CSqlExecutor::RunScript(CDBConnection& connection, const QString& script, CDbError* error)
@@ -192,6 +219,8 @@ std::unique_ptr<CRowCursor> CSqlExecutor::OpenCursorNative(CDBConnection& connec
     if (!cursor) {
         qCDebug(lcData) << "failed:" << err.description;
         AfterFailure(connection, err);
+        return nullptr;
     }
+    AfterStatement(connection, sql);
     return cursor;
 }

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 
 class CDBConnection;
@@ -98,4 +99,15 @@ public:
                                                         CDbError* error);
     // The dialect's form of a Jet-style text; made once per connection.
     static QString Translate(CDBConnection& connection, const QString& sql);
+
+    // For tests: called after each statement that ran (its rows read, or its
+    // cursor at its first row), with the connection and the statement's
+    // text, so that another desk's write can be placed between the
+    // statements of one output. Statements the seam itself runs do not call
+    // it. Null: none.
+    using Seam = std::function<void(CDBConnection& connection, const QString& sql)>;
+    static void SetSeam(Seam seam);
+
+private:
+    static void AfterStatement(CDBConnection& connection, const QString& sql);
 };

@@ -1,6 +1,8 @@
 #include "data/BackendRunners.h"
 
+#include "data/ConnectionString.h"
 #include "data/DBConnection.h"
+#include "data/DatabaseFile.h"
 #include "data/RowCursor.h"
 #include "data/SqliteFunctions.h"
 #include "data/StatementCache.h"
@@ -61,6 +63,15 @@ CDbError SqliteError(CDBConnection& connection, sqlite3* db, int rc)
                    ? QStringLiteral("The database file is damaged or is no database file.")
                    : QStringLiteral("The database file cannot be read or written: the disk may "
                                     "be full or failing, or the folder may be gone.");
+    }
+    if (primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR ||
+        primary == SQLITE_PERM) {
+        // The rights of this login, where they are what stops it: the file
+        // named, and what to do.
+        const QString problem = DatabaseFileAccessProblem(
+            CConnectionString(connection.ConnectionString()).Value(QStringLiteral("Data Source")));
+        if (!problem.isEmpty())
+            text = problem + QLatin1Char(' ') + DatabaseFileAccessAdvice();
     }
     CDbError error(code, text, kSource, raw);
     // The file's own sync failed after the commit was written: whether it
@@ -179,6 +190,12 @@ sqlite3_stmt* PrepareBound(CDBConnection& connection, sqlite3* db, const QString
                               .arg(expected)
                               .arg(params.size()),
                           kSource);
+        return nullptr;
+    }
+    // A write would take the file's lock inside a snapshot read and keep it.
+    if (!sqlite3_stmt_readonly(stmt) && connection.InSnapshotRead()) {
+        cache.ReleaseSqlite(stmt);
+        *error = CDBConnection::SnapshotWriteRefusal();
         return nullptr;
     }
     // Reads may interleave with an open cursor; a write or a transaction

@@ -59,6 +59,7 @@ struct CTimeSheetImport::CLookups {
 struct CTimeSheetImport::CAccepted {
     const CImportRow* row = nullptr;
     int timeId = 0;
+    int key = -1; // the TimesheetID its row was given
 };
 
 CTimeSheetImport::CTimeSheetImport(CDBClass& db)
@@ -71,6 +72,8 @@ CTimeSheetImport::Result CTimeSheetImport::Run(const QList<CImportRow>& rows,
     m_imported = 0;
     m_renumbered = 0;
     m_refused.clear();
+    m_deletedSince.clear();
+    m_changedSince.clear();
     m_reason.clear();
     if (!m_db.EnsureConnected()) {
         m_reason = m_db.Connection()->LastOpenError();
@@ -91,7 +94,8 @@ CTimeSheetImport::Result CTimeSheetImport::Run(const QList<CImportRow>& rows,
         return kFailed;
     }
 
-    CDbTransaction transaction(*m_db.Connection());
+    CDBConnection& connection = *m_db.Connection();
+    CDbTransaction transaction(connection);
     if (!transaction.Begin(m_reason) ||
         !transaction.Run(m_db.Dialect().ImportSetupStatement(), {}, nullptr, m_reason))
         return kFailed;
@@ -118,7 +122,15 @@ CTimeSheetImport::Result CTimeSheetImport::Run(const QList<CImportRow>& rows,
         if (!transaction.Run(m_db.Dialect().ImportStageDropStatement(), {}, nullptr, m_reason))
             return kFailed;
     }
-    if (!transaction.Commit(m_reason) && !StoredAfterAll(accepted))
+    // The import's mark goes in with its rows: a commit whose answer is lost
+    // is known by it, and its lines by the keys their rows were given.
+    const qint64 mark = accepted.isEmpty() ? 0 : connection.NewWriteMark();
+    CDbError error;
+    if (!connection.StoreWriteMark(mark, QVariant(), &error)) {
+        m_reason = error.description;
+        return kFailed;
+    }
+    if (!transaction.Commit(m_reason) && !StoredAfterAll(mark, accepted))
         return kFailed;
     std::sort(m_refused.begin(), m_refused.end(),
               [](const CImportRefused& a, const CImportRefused& b) { return a.Line < b.Line; });
@@ -128,26 +140,88 @@ CTimeSheetImport::Result CTimeSheetImport::Run(const QList<CImportRow>& rows,
     return kDone;
 }
 
-bool CTimeSheetImport::StoredAfterAll(const QList<CAccepted>& accepted)
+bool CTimeSheetImport::StoredAfterAll(qint64 mark, const QList<CAccepted>& accepted)
 {
-    // All the lines are stored or none: one of them tells, by its employee,
-    // day and number and what it books.
+    // All the lines are committed or none, as the mark tells; each line's
+    // row is then asked for by its key.
     if (accepted.isEmpty() || !m_db.Connection()->AnswerLost())
         return false;
-    const CImportRow& r = *accepted.first().row;
-    return LostAnswer::Settle(*m_db.Connection(), [&] {
-               CQueryResult rows;
-               if (!CSqlExecutor::RunNative(
-                       *m_db.Connection(),
-                       QStringLiteral("SELECT TimesheetID FROM tblTimeSheet WHERE EmpID = ? AND "
-                                      "WorkDate >= ? AND WorkDate < ? AND TimeID = ? AND "
-                                      "ProjID = ? AND TaskID = ?"),
-                       QVariantList{r.EmpID} + CSqlDialect::DayRange(r.WorkDate) +
-                           QVariantList{accepted.first().timeId, r.ProjID, r.TaskID},
-                       &rows, nullptr))
-                   return LostAnswer::Found::Unread;
-               return rows.rows > 0 ? LostAnswer::Found::Stored : LostAnswer::Found::NotStored;
+    return LostAnswer::Settle(*m_db.Connection(), mark, [&](int) {
+               return LinesSince(accepted);
            }) == LostAnswer::Found::Stored;
+}
+
+LostAnswer::CSince CTimeSheetImport::LinesSince(const QList<CAccepted>& accepted)
+{
+    LostAnswer::CSince since;
+    // The rows of the lines as they are now, by key.
+    QHash<int, CImportRow> now;
+    constexpr int kKeysPerRead = 500;
+    for (qsizetype first = 0; first < accepted.size(); first += kKeysPerRead) {
+        QStringList marks;
+        QVariantList keys;
+        for (const CAccepted& a : accepted.mid(first, kKeysPerRead)) {
+            marks << QStringLiteral("?");
+            keys << a.key;
+        }
+        CQueryResult rows;
+        if (!CSqlExecutor::RunNative(
+                *m_db.Connection(),
+                QStringLiteral("SELECT TimesheetID, EmpID, ProjID, TaskID, TimeID, WorkDate "
+                               "FROM tblTimeSheet WHERE TimesheetID IN (%1)")
+                    .arg(marks.join(QStringLiteral(", "))),
+                keys, &rows, nullptr)) {
+            since.asWritten = false;
+            return since;
+        }
+        for (int r = 0; r < rows.rows; ++r) {
+            CImportRow row;
+            row.EmpID = int(rows.Int(r, 1));
+            row.ProjID = int(rows.Int(r, 2));
+            row.TaskID = int(rows.Int(r, 3));
+            row.TimeID = int(rows.Int(r, 4));
+            row.WorkDate = rows.Date(r, 5).Date();
+            now.insert(int(rows.Int(r, 0)), row);
+        }
+    }
+    QList<int> deleted;
+    QList<int> changed;
+    for (const CAccepted& a : accepted) {
+        const auto it = now.constFind(a.key);
+        if (it == now.cend())
+            deleted << a.row->Line;
+        else if (it->EmpID != a.row->EmpID || it->ProjID != a.row->ProjID ||
+                 it->TaskID != a.row->TaskID || it->TimeID != a.timeId ||
+                 it->WorkDate != a.row->WorkDate)
+            changed << a.row->Line;
+    }
+    if (deleted.isEmpty() && changed.isEmpty())
+        return since;
+    since.asWritten = false;
+    m_deletedSince = deleted;
+    m_changedSince = changed;
+    const auto lines = [](const QList<int>& numbers) {
+        QStringList texts;
+        for (int n : numbers)
+            texts << QString::number(n);
+        return (numbers.size() == 1 ? QStringLiteral("line ") : QStringLiteral("lines ")) +
+               texts.join(QStringLiteral(", "));
+    };
+    const qsizetype kept = accepted.size() - deleted.size() - changed.size();
+    QStringList what;
+    if (!deleted.isEmpty())
+        what << lines(deleted) +
+                    (deleted.size() == 1 ? QStringLiteral(" was") : QStringLiteral(" were")) +
+                    QStringLiteral(" deleted at another desk since");
+    if (!changed.isEmpty())
+        what << lines(changed) +
+                    (changed.size() == 1 ? QStringLiteral(" was") : QStringLiteral(" were")) +
+                    QStringLiteral(" changed at another desk since");
+    since.words = QStringLiteral("%1 of %2 lines are stored as imported; %3.")
+                      .arg(kept)
+                      .arg(accepted.size())
+                      .arg(what.join(QStringLiteral("; ")));
+    return since;
 }
 
 bool CTimeSheetImport::LoadLookups(CDbTransaction& transaction, CLookups& lookups)
@@ -232,7 +306,7 @@ void CTimeSheetImport::Validate(const QList<CImportRow>& rows, const CLookups& l
 bool CTimeSheetImport::InsertRows(CDbTransaction& transaction, const QString& table,
                                   const QList<CSqlDialect::CBulkColumn>& columns, qsizetype count,
                                   IImportProgress::Phase phase, IImportProgress* progress,
-                                  bool& cancelled, const RowValues& row)
+                                  bool& cancelled, const RowValues& row, const Returned& returned)
 {
     const CSqlDialect& dialect = m_db.Dialect();
     const int chunk = dialect.BulkRowsPerStatement();
@@ -249,9 +323,14 @@ bool CTimeSheetImport::InsertRows(CDbTransaction& transaction, const QString& ta
             column.reserve(rows);
         for (qsizetype i = first; i < first + rows; ++i)
             row(i, values);
-        if (!transaction.Run(dialect.BulkInsertStatement(table, columns, rows),
-                             dialect.BulkInsertValues(values), nullptr, m_reason))
+        CQueryResult made;
+        if (!transaction.Run(dialect.BulkInsertStatement(table, columns, rows) +
+                                 (returned ? returned.columns : QString()),
+                             dialect.BulkInsertValues(values), returned ? &made : nullptr,
+                             m_reason))
             return false;
+        if (returned)
+            returned.take(made);
     }
 }
 
@@ -361,13 +440,23 @@ bool CTimeSheetImport::Check(CDbTransaction& transaction, const QList<const CImp
     return true;
 }
 
-bool CTimeSheetImport::Write(CDbTransaction& transaction, const QList<CAccepted>& accepted,
+bool CTimeSheetImport::Write(CDbTransaction& transaction, QList<CAccepted>& accepted,
                              const CLookups& lookups, IImportProgress* progress, bool& cancelled)
 {
     // Whether the clock runs evenly on a day, asked once a day: each asking
     // reads the time zone anew.
     QHash<qint64, bool> evenDays;
-    return InsertRows(
+    // The key each line's row was given, by its employee, day and number
+    // (one row each): what tells the line after a lost answer.
+    QHash<QPair<qint64, int>, int> keys;
+    Returned returned;
+    returned.columns = QStringLiteral(" RETURNING TimesheetID, EmpID, WorkDate, TimeID");
+    returned.take = [&keys](const CQueryResult& made) {
+        for (int r = 0; r < made.rows; ++r)
+            keys.insert({DayKey(int(made.Int(r, 1)), made.Date(r, 2).Date()), int(made.Int(r, 3))},
+                        int(made.Int(r, 0)));
+    };
+    const bool written = InsertRows(
         transaction, QStringLiteral("tblTimeSheet"), CSqlDialect::TimeSheetColumns(),
         accepted.size(), IImportProgress::kWriting, progress, cancelled,
         [&](qsizetype i, QList<QVariantList>& values) {
@@ -425,5 +514,11 @@ bool CTimeSheetImport::Write(CDbTransaction& transaction, const QList<CAccepted>
             values[c++] << NullIfNegative(r.InvID);
             values[c++] << NullIfNegative(objectType);
             values[c++] << NullIfNegative(r.ObjectID);
-        });
+        },
+        returned);
+    if (!written)
+        return false;
+    for (CAccepted& a : accepted)
+        a.key = keys.value({DayKey(a.row->EmpID, a.row->WorkDate), a.timeId}, -1);
+    return true;
 }

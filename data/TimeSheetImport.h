@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/LostAnswer.h"
 #include "data/SqlDialect.h"
 
 #include <QDate>
@@ -12,6 +13,7 @@
 
 class CDBClass;
 class CDbTransaction;
+class CQueryResult;
 
 // One time-sheet row read from an exchange file.
 struct CImportRow {
@@ -91,32 +93,47 @@ public:
     int Renumbered() const { return m_renumbered; }
     // Why a run failed.
     const QString& Reason() const { return m_reason; }
+    // After a commit whose answer was lost and was read back as stored: the
+    // lines whose rows another desk deleted, or changed, before it was read
+    // back (in line order; none otherwise).
+    const QList<int>& DeletedSince() const { return m_deletedSince; }
+    const QList<int>& ChangedSince() const { return m_changedSince; }
 
 private:
     struct CLookups;
     struct CAccepted;
     using RowValues = std::function<void(qsizetype index, QList<QVariantList>& columns)>;
+    // What an insert returns of the rows it made, and who takes it.
+    struct Returned {
+        QString columns; // " RETURNING ..."
+        std::function<void(const CQueryResult& made)> take;
+        explicit operator bool() const { return bool(take); }
+    };
     bool LoadLookups(CDbTransaction& transaction, CLookups& lookups);
-    // After a commit whose answer was lost: whether the lines are stored.
-    bool StoredAfterAll(const QList<CAccepted>& accepted);
+    // After a commit whose answer was lost: whether the import of `mark`
+    // was committed (and what became of each line since).
+    bool StoredAfterAll(qint64 mark, const QList<CAccepted>& accepted);
+    LostAnswer::CSince LinesSince(const QList<CAccepted>& accepted);
     void Validate(const QList<CImportRow>& rows, const CLookups& lookups,
                   QList<const CImportRow*>& valid);
     bool Stage(CDbTransaction& transaction, const QList<const CImportRow*>& valid,
                IImportProgress* progress, bool& cancelled);
     bool Check(CDbTransaction& transaction, const QList<const CImportRow*>& valid,
                QList<CAccepted>& accepted);
-    bool Write(CDbTransaction& transaction, const QList<CAccepted>& accepted,
-               const CLookups& lookups, IImportProgress* progress, bool& cancelled);
+    bool Write(CDbTransaction& transaction, QList<CAccepted>& accepted, const CLookups& lookups,
+               IImportProgress* progress, bool& cancelled);
     // Inserts `count` rows, as many to a statement as the back end takes,
     // telling the progress before each statement and after the last.
     bool InsertRows(CDbTransaction& transaction, const QString& table,
                     const QList<CSqlDialect::CBulkColumn>& columns, qsizetype count,
                     IImportProgress::Phase phase, IImportProgress* progress, bool& cancelled,
-                    const RowValues& row);
+                    const RowValues& row, const Returned& returned = {});
 
     CDBClass& m_db;
     int m_imported = 0;
     int m_renumbered = 0;
     QList<CImportRefused> m_refused;
+    QList<int> m_deletedSince;
+    QList<int> m_changedSince;
     QString m_reason;
 };

@@ -7,11 +7,13 @@
 
 namespace {
 
-// The collator of the default locale, made again when that changes.
+// The collator of the default locale, made again when that changes; one a
+// thread, as a collator may not be shared (the facade's lists sort names on
+// whichever thread reads them).
 const QCollator& Collator()
 {
-    static std::unique_ptr<QCollator> s_collator;
-    static QLocale s_default;
+    thread_local std::unique_ptr<QCollator> s_collator;
+    thread_local QLocale s_default;
     const QLocale current;
     if (!s_collator || current != s_default) {
         QLocale language = current;

@@ -149,6 +149,12 @@ CActionFailureText::CActionFailureText(QString text)
     s_innermost = this;
 }
 
+CActionFailureText::CActionFailureText(QString text, Instead)
+    : CActionFailureText(std::move(text))
+{
+    m_instead = true;
+}
+
 CActionFailureText::~CActionFailureText()
 {
     s_innermost = m_outer;
@@ -157,7 +163,7 @@ CActionFailureText::~CActionFailureText()
 QString CActionFailureText::Current()
 {
     const CActionFailureText* outermost = s_innermost;
-    while (outermost && outermost->m_outer)
+    while (outermost && outermost->m_outer && !outermost->m_instead)
         outermost = outermost->m_outer;
     return outermost ? outermost->m_text : QString();
 }

@@ -46,10 +46,15 @@ bool LeaveOutAsConsequence();
 
 // What the running action does, in the words of its failure ("The block was
 // not stored."): the first database failure message of the action begins with
-// it. Scopes nest; the outermost, what the user asked for, speaks.
+// it. Scopes nest; the outermost, what the user asked for, speaks, unless an
+// inner one does what the user chose instead.
 class CActionFailureText {
 public:
     explicit CActionFailureText(QString text);
+    // What the user chose to do instead of what they asked for (Mark Not
+    // Active in place of a delete): this scope speaks for the action.
+    enum Instead { kInstead };
+    CActionFailureText(QString text, Instead);
     ~CActionFailureText();
     CActionFailureText(const CActionFailureText&) = delete;
     CActionFailureText& operator=(const CActionFailureText&) = delete;
@@ -60,4 +65,5 @@ public:
 private:
     QString m_text;
     CActionFailureText* m_outer;
+    bool m_instead = false;
 };

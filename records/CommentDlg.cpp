@@ -9,6 +9,7 @@
 #include "data/records/CompanyDetailSet.h"
 #include "platform/MessageBox.h"
 #include "platform/ProfileStore.h"
+#include "platform/TextOrder.h"
 #include "records/CmtViewDlg.h"
 #include "records/CommentColumns.h"
 #include "records/CommentWindows.h"
@@ -220,13 +221,17 @@ void CCommentDlg::FillTree()
                            kMbOk | kMbIconError);
         } else {
             const bool request = m_hub && m_hub->m_pendingFlags[kRequestCompany];
-            for (; !set.Recordset()->IsBOF() && !set.Recordset()->IsEOF(); set.MoveNext()) {
-                QTreeWidgetItem* item =
-                    tree->InsertItem(set.m_Company_Name, root, 0, set.m_Company_ID);
-                if (!selected && request && set.m_Company_ID == requestedCompany)
+            QList<QPair<QString, int>> companies;
+            for (; !set.Recordset()->IsBOF() && !set.Recordset()->IsEOF(); set.MoveNext())
+                companies.append({set.m_Company_Name, set.m_Company_ID});
+            m_db.CloseRecordSet(&set);
+            // As the desktop sorts names, which neither back end's order is.
+            TextOrder::Sort(companies, [](const QPair<QString, int>& c) { return c.first; });
+            for (const auto& [name, id] : std::as_const(companies)) {
+                QTreeWidgetItem* item = tree->InsertItem(name, root, 0, id);
+                if (!selected && request && id == requestedCompany)
                     selected = item;
             }
-            m_db.CloseRecordSet(&set);
         }
     }
     root->setExpanded(true);

@@ -11,6 +11,7 @@
 #include "data/records/CompanyDetailSet.h"
 #include "platform/MessageBox.h"
 #include "platform/ProfileStore.h"
+#include "platform/TextOrder.h"
 #include "records/ContactMessage.h"
 #include "ui/AppIcon.h"
 #include "ui/MenuBuilder.h"
@@ -323,10 +324,15 @@ void CContactDlg::FillTreePlain()
         ShowContactMessage(LoadStringRes(IDS_NO_COMPANY_INFO), set.Recordset()->ErrorText());
         return;
     }
-    QTreeWidgetItem* root = Tree()->InsertItem(kRoot, nullptr, 0, 0);
+    QList<QPair<QString, int>> companies;
     for (; !set.Recordset()->IsEOF(); set.MoveNext())
-        Tree()->InsertItem(set.m_Company_Name, root, 1, set.m_Company_ID);
+        companies.append({set.m_Company_Name, set.m_Company_ID});
     m_db.CloseRecordSet(&set);
+    // As the desktop sorts names, which neither back end's order is.
+    TextOrder::Sort(companies, [](const QPair<QString, int>& c) { return c.first; });
+    QTreeWidgetItem* root = Tree()->InsertItem(kRoot, nullptr, 0, 0);
+    for (const auto& [name, id] : std::as_const(companies))
+        Tree()->InsertItem(name, root, 1, id);
     root->setExpanded(true);
 }
 
@@ -339,44 +345,42 @@ void CContactDlg::FillTreeByType()
         ShowContactMessage(LoadStringRes(IDS_NO_COMPANY_INFO), set.Recordset()->ErrorText());
         return;
     }
-    QTreeWidgetItem* root = Tree()->InsertItem(kRoot, nullptr, 0, 0);
-    QTreeWidgetItem* type = nullptr;
+    // Each type with its companies, in the database's order of types.
+    struct CType {
+        QString name;
+        QList<QPair<QString, int>> companies;
+    };
+    QList<CType> types;
     int typeId = -1;
-    int count = 0;
-    const auto finish = [&] {
-        if (type)
-            type->setText(0, QStringLiteral("%1 (%2)").arg(type->data(0, kTypeNameRole).toString(),
-                                                           QString::number(count)));
-    };
-    const auto startType = [&](const QString& name) {
-        finish();
-        type = Tree()->InsertItem(name, root, 0, -1);
-        type->setData(0, kTypeNameRole, name);
-        count = 0;
-    };
     // Companies without a type are listed too, after the types.
-    QList<std::pair<QString, int>> untyped;
+    QList<QPair<QString, int>> untyped;
     for (; !set.Recordset()->IsEOF(); set.MoveNext()) {
         if (set.m_BusinessTypeId < 0 || set.m_BusinessType.isEmpty()) {
             untyped.append({set.m_Company_Name, set.m_Company_ID});
             continue;
         }
-        if (!type || set.m_BusinessTypeId != typeId) {
-            startType(set.m_BusinessType);
+        if (types.isEmpty() || set.m_BusinessTypeId != typeId) {
+            types.append({set.m_BusinessType, {}});
             typeId = set.m_BusinessTypeId;
         }
-        Tree()->InsertItem(set.m_Company_Name, type, 1, set.m_Company_ID);
-        ++count;
+        types.last().companies.append({set.m_Company_Name, set.m_Company_ID});
     }
     m_db.CloseRecordSet(&set);
-    if (!untyped.isEmpty()) {
-        startType(QStringLiteral("No Business Type"));
-        for (const auto& [name, id] : std::as_const(untyped)) {
+    // As the desktop sorts names, which neither back end's order is.
+    const auto byName = [](const QPair<QString, int>& c) { return c.first; };
+    TextOrder::Sort(types, [](const CType& t) { return t.name; });
+    if (!untyped.isEmpty())
+        types.append({QStringLiteral("No Business Type"), untyped});
+    QTreeWidgetItem* root = Tree()->InsertItem(kRoot, nullptr, 0, 0);
+    for (CType& t : types) {
+        TextOrder::Sort(t.companies, byName);
+        QTreeWidgetItem* type = Tree()->InsertItem(
+            QStringLiteral("%1 (%2)").arg(t.name, QString::number(t.companies.size())), root, 0,
+            -1);
+        type->setData(0, kTypeNameRole, t.name);
+        for (const auto& [name, id] : std::as_const(t.companies))
             Tree()->InsertItem(name, type, 1, id);
-            ++count;
-        }
     }
-    finish();
     root->setExpanded(true);
 }
 

@@ -341,7 +341,7 @@ void CProjectTasksDlg::OnDeleteTask()
         if (ShowMessageBox(question, kMbYesNo | kMbIconWarning) != kIdYes)
             return;
         const QString notMarked = QStringLiteral("Task %1 was not marked Not Active.").arg(name);
-        const CActionFailureText marking(notMarked);
+        const CActionFailureText marking(notMarked, CActionFailureText::kInstead);
         switch (m_db.SetTaskState(m_asRead, kTaskStateNotActive, reason)) {
         case CRowState::Holds:
         case CRowState::Gone:

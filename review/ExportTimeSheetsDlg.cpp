@@ -3,6 +3,7 @@
 #include "app/PickListDlg.h"
 #include "app/Profile.h"
 #include "data/DBClass.h"
+#include "data/DbError.h"
 #include "data/RowCursor.h"
 #include "data/SqlDialect.h"
 #include "data/SqlExecutor.h"
@@ -84,6 +85,17 @@ private:
     QHash<int, QString> m_projects;
     QHash<int, QString> m_tasks;
 };
+
+// What was written goes; a file that was there stays as it was. Written in
+// place (in a folder that takes no new file, where it cannot be removed
+// either), the file is emptied: part of the rows must not pass for them all.
+void Discard(QSaveFile& file, bool inPlace)
+{
+    file.cancelWriting();
+    file.commit();
+    if (inPlace)
+        QFile::resize(file.fileName(), 0);
+}
 
 } // namespace
 
@@ -295,6 +307,8 @@ void CExportTimeSheetsDlg::Export()
     // export leaves no half file, and a missing file is created.
     QSaveFile file(fileName);
     file.setDirectWriteFallback(true);
+    // A folder that takes no new file has the file written in place.
+    const bool inPlace = !QFileInfo(QFileInfo(fileName).absolutePath()).isWritable();
     if (!file.open(QIODevice::WriteOnly)) {
         m_db.CloseRecordSet(&set);
         SetStatus(QStringLiteral("Unable to open file %1").arg(fileName));
@@ -307,7 +321,9 @@ void CExportTimeSheetsDlg::Export()
     sinceStatus.start();
     int count = 0;
     bool cancelled = false;
-    for (; !set.Recordset()->IsEOF(); set.MoveNext()) {
+    // A read that failed is no end of the rows.
+    bool whole = true;
+    for (; whole && !set.Recordset()->IsEOF(); whole = set.MoveNext()) {
         if (sinceStatus.elapsed() >= kStatusEveryMs) {
             sinceStatus.restart();
             SetStatus(
@@ -329,11 +345,22 @@ void CExportTimeSheetsDlg::Export()
         file.write(line);
         ++count;
     }
+    const CDbError readError(set.Recordset()->ErrorCode(), set.Recordset()->ErrorText());
     m_db.CloseRecordSet(&set);
     if (cancelled) {
-        file.cancelWriting();
-        file.commit();
+        Discard(file, inPlace);
         SetStatus(QStringLiteral("Export cancelled - %1 was not written").arg(fileName));
+        return;
+    }
+    if (!whole) {
+        Discard(file, inPlace);
+        const QString read =
+            total > 0 ? QStringLiteral("%1 of %2").arg(count).arg(total) : QString::number(count);
+        const QString said = QStringLiteral("The export did not finish: the reading of the rows "
+                                            "broke off after %1 Records. %2 was not written.")
+                                 .arg(read, fileName);
+        SetStatus(said + QLatin1Char('\n') + readError.description);
+        TellDbFailure(readError, said);
         return;
     }
     if (!file.commit()) {

@@ -14,6 +14,7 @@
 
 class CDBClass;
 class CHoursSumSet;
+class CMyAdoRecordSet;
 class CReviewGridView;
 class CDummyDlg;
 class IOfficeDocuments;
@@ -176,6 +177,8 @@ private:
     void WriteListView(ISpreadsheet& sheet, bool capped);
     void WriteDayView(ISpreadsheet& sheet, bool capped);
     void Present(ISpreadsheet& sheet, const QString& title);
+    // The rows broke off: the workbook is closed unshown, and the user told why.
+    void NotWhole(ISpreadsheet& sheet, const CMyAdoRecordSet& rs, const QString& heading);
 
     CDummyDlg* m_hub;
     CDBClass& m_db;

@@ -1,12 +1,15 @@
 #include "review/ReviewDlg.h"
 
 #include "data/DBClass.h"
+#include "data/DbError.h"
+#include "data/MyAdoRecordSet.h"
 #include "data/records/HoursSumSet.h"
 #include "data/records/TimeSheetJoinSet.h"
 #include "office/OfficeError.h"
 #include "office/OfficeSession.h"
 #include "office/Spreadsheet.h"
 #include "platform/MessageBox.h"
+#include "platform/UserAction.h"
 #include "ui/RichTextCtrl.h"
 #include "ui/Utilities.h"
 #include "ui/WaitCursor.h"
@@ -144,6 +147,7 @@ void CReviewDlg::RunExport(void (CReviewDlg::*write)(ISpreadsheet&, bool))
     std::unique_ptr<ISpreadsheet> sheet = NewWorkbook();
     if (!sheet)
         return;
+    const CActionFailureText failing(QStringLiteral("The workbook was not made."));
     // Whatever goes wrong in the office is told here; the window carries on.
     try {
         (this->*write)(*sheet, capped);
@@ -165,21 +169,6 @@ void CReviewDlg::WriteListView(ISpreadsheet& sheet, bool capped)
     sheet.SetValue(QStringLiteral("C5"), QStringLiteral("Task"));
     sheet.SetValue(QStringLiteral("D5"), QStringLiteral("Total"));
 
-    // The review's own totals; with 250 days those of the days exported.
-    double total = m_grandTotal;
-    if (capped) {
-        total = 0;
-        for (int day = 0; day < days && day < m_columnTotals.size(); ++day)
-            total += m_columnTotals.at(day);
-    }
-    const QDate stop = capped ? start.addDays(days - 1) : m_period.end;
-    sheet.SetValues(QStringLiteral("A2"), {{m_userText, m_projectFilter, start, stop,
-                                            QString::asprintf("%i", days), total}});
-    QVariantList dayHeaders;
-    for (int day = 0; day < days; ++day)
-        dayHeaders << FormatDateTime(CDateTime(start.addDays(day)), QStringLiteral("%a, %b %d"));
-    sheet.SetValues(QStringLiteral("E5"), {dayHeaders});
-
     const int empId = m_db.GetEmpIdByName(m_userText);
     QVariantList values;
     CHoursSumSet set(m_db.Connection());
@@ -194,6 +183,8 @@ void CReviewDlg::WriteListView(ISpreadsheet& sheet, bool capped)
         sheet.Close();
         return;
     }
+    // A failed read is told here, with what it means for the workbook.
+    set.Recordset()->SetQuiet(true);
     QList<QVariantList> lines;
     QVector<double> columnSums(days, 0.0);
     QVector<double> lineSums(days, 0.0);
@@ -212,7 +203,11 @@ void CReviewDlg::WriteListView(ISpreadsheet& sheet, bool capped)
         lineTotal = 0;
         open = false;
     };
-    for (; !set.Recordset()->IsBOF() && !set.Recordset()->IsEOF(); set.MoveNext()) {
+    int read = 0;
+    bool whole = true;
+    for (; whole && !set.Recordset()->IsBOF() && !set.Recordset()->IsEOF();
+         whole = set.MoveNext()) {
+        ++read;
         const qint64 day = start.daysTo(set.m_WorkDate.Date());
         // Days past the export neither start nor end a line.
         if (!set.m_WorkDate.IsValid() || day < 0 || day >= days)
@@ -228,8 +223,27 @@ void CReviewDlg::WriteListView(ISpreadsheet& sheet, bool capped)
         lineTotal += set.m_SumOfHoursWorked1;
     }
     closeLine();
+    if (!whole) {
+        NotWhole(sheet, *set.Recordset(),
+                 QStringLiteral("The workbook was not made: the reading of the bookings broke "
+                                "off after %1 records.")
+                     .arg(read));
+        m_db.CloseRecordSet(&set);
+        return;
+    }
     m_db.CloseRecordSet(&set);
 
+    // The total beside the lines is theirs: the grid's may be of an earlier moment.
+    double total = 0;
+    for (double hours : std::as_const(columnSums))
+        total += hours;
+    const QDate stop = capped ? start.addDays(days - 1) : m_period.end;
+    sheet.SetValues(QStringLiteral("A2"), {{m_userText, m_projectFilter, start, stop,
+                                            QString::asprintf("%i", days), total}});
+    QVariantList dayHeaders;
+    for (int day = 0; day < days; ++day)
+        dayHeaders << FormatDateTime(CDateTime(start.addDays(day)), QStringLiteral("%a, %b %d"));
+    sheet.SetValues(QStringLiteral("E5"), {dayHeaders});
     if (!lines.isEmpty())
         sheet.SetValues(QStringLiteral("B6"), lines);
     const QString totalCell = QStringLiteral("C%1").arg(lines.size() + 7);
@@ -242,6 +256,13 @@ void CReviewDlg::WriteListView(ISpreadsheet& sheet, bool capped)
     sheet.AutoFitColumns(QStringLiteral("A1:F1"));
     sheet.SetBold(QStringLiteral("B5:D5"), true);
     Present(sheet, QStringLiteral("Week review %1 to %2"));
+}
+
+void CReviewDlg::NotWhole(ISpreadsheet& sheet, const CMyAdoRecordSet& rs, const QString& heading)
+{
+    // Part of the period is no workbook of it: it goes unshown.
+    sheet.Close();
+    TellDbFailure(CDbError(rs.ErrorCode(), rs.ErrorText()), heading);
 }
 
 // ---- Day by day
@@ -265,6 +286,10 @@ void CReviewDlg::WriteDayView(ISpreadsheet& sheet, bool /*capped*/)
     sheet.SetFontSize(QStringLiteral("B3:B4"), 10);
 
     const int empId = m_db.GetEmpIdByName(m_userText);
+    // The work types' names before the rows stream: a statement run while
+    // they stream has them all read into memory first (on the server).
+    if (m_db.WorkTypes().isEmpty())
+        m_db.LoadWorkTypes();
     QVariantList values;
     CTimeSheetJoinSet set(m_db.Connection());
     set.Recordset()->SetCursorMode(CursorMode::ForwardOnly);
@@ -279,7 +304,17 @@ void CReviewDlg::WriteDayView(ISpreadsheet& sheet, bool /*capped*/)
         sheet.Close();
         return;
     }
-    const auto atEnd = [&set] { return set.Recordset()->IsBOF() || set.Recordset()->IsEOF(); };
+    set.Recordset()->SetQuiet(true);
+    // A read that failed is no end of the rows.
+    bool whole = true;
+    int read = 0;
+    const auto atEnd = [&] {
+        return !whole || set.Recordset()->IsBOF() || set.Recordset()->IsEOF();
+    };
+    const auto next = [&] {
+        ++read;
+        whole = set.MoveNext();
+    };
     if (!atEnd()) {
         const QStringList header = {QStringLiteral("Date       "), QStringLiteral("Project"),
                                     QStringLiteral("Comment"),     QStringLiteral("Start"),
@@ -297,9 +332,9 @@ void CReviewDlg::WriteDayView(ISpreadsheet& sheet, bool /*capped*/)
         const QDate day = start.addDays(d);
         // Entries are matched by their day, whatever time of day they carry.
         while (!atEnd() && set.m_WorkDate.Date() < day)
-            set.MoveNext();
+            next();
         QList<QVariantList> lines;
-        for (; !atEnd() && set.m_WorkDate.Date() == day; set.MoveNext())
+        for (; !atEnd() && set.m_WorkDate.Date() == day; next())
             lines << QVariantList{ShortDate(day),
                                   set.m_ProjName,
                                   ShownText(set.m_Comment),
@@ -315,6 +350,14 @@ void CReviewDlg::WriteDayView(ISpreadsheet& sheet, bool /*capped*/)
         sheet.SetValues(QStringLiteral("B%1").arg(row), lines);
         // One empty row after each day.
         row += static_cast<int>(lines.size()) + 1;
+    }
+    if (!whole) {
+        NotWhole(sheet, *set.Recordset(),
+                 QStringLiteral("The workbook was not made: the reading of the entries broke off "
+                                "after %1 entries.")
+                     .arg(read));
+        m_db.CloseRecordSet(&set);
+        return;
     }
     m_db.CloseRecordSet(&set);
 

@@ -206,6 +206,7 @@ void CReviewDlg::FillReview(const QString& projectFilter, bool newColumns)
         return;
     }
     grid.Finish();
+    CReviewGrid::SortRows(rows);
     m_grid->SetRows(std::move(rows));
     m_columnTotals = grid.ColumnTotals();
     m_grandTotal = grid.GrandTotal();

@@ -1,6 +1,10 @@
 #include "review/ReviewGrid.h"
 
-#include "ui/Utilities.h"
+#include "platform/TextOrder.h"
+
+#include <QLocale>
+
+#include <algorithm>
 
 CReviewGrid::CReviewGrid(const QDate& start, int dayCount, const QString& projectFilter,
                          PackedRowSink sink)
@@ -22,8 +26,16 @@ QStringList CReviewGrid::ColumnTitles(const QDate& start, int dayCount)
     QStringList titles = {QStringLiteral("Id"), QStringLiteral("Employee"),
                           QStringLiteral("Project  "), QStringLiteral("Task  "),
                           QStringLiteral("Total  ")};
-    for (int day = 0; day < dayCount; ++day)
-        titles << FormatDateTime(CDateTime(start.addDays(day)), QStringLiteral("%a,%d %b "));
+    // "%a,%d %b ", in the names of the desktop's language ("Di,01 Dez "
+    // under German), as the time sheet's dates are.
+    const QLocale locale;
+    for (int day = 0; day < dayCount; ++day) {
+        const QDate date = start.addDays(day);
+        titles << QStringLiteral("%1,%2 %3 ")
+                      .arg(locale.standaloneDayName(date.dayOfWeek(), QLocale::ShortFormat))
+                      .arg(date.day(), 2, 10, QLatin1Char('0'))
+                      .arg(locale.standaloneMonthName(date.month(), QLocale::ShortFormat));
+    }
     return titles;
 }
 
@@ -84,4 +96,33 @@ double CReviewGrid::GrandTotal() const
     for (double hours : m_columnTotals)
         total += hours;
     return total;
+}
+
+void CReviewGrid::SortRows(std::vector<CReviewRow>& rows)
+{
+    struct CKey {
+        QCollatorSortKey project;
+        QCollatorSortKey task;
+        size_t at;
+    };
+    std::vector<CKey> keys;
+    keys.reserve(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (!rows[i].IsTotals())
+            keys.push_back(
+                {TextOrder::SortKey(rows[i].Project()), TextOrder::SortKey(rows[i].Task()), i});
+    std::stable_sort(keys.begin(), keys.end(), [](const CKey& a, const CKey& b) {
+        const int project = a.project.compare(b.project);
+        return project != 0 ? project < 0 : a.task.compare(b.task) < 0;
+    });
+    std::vector<CReviewRow> sorted;
+    sorted.reserve(rows.size());
+    for (const CKey& key : keys) {
+        sorted.push_back(std::move(rows[key.at]));
+        sorted.back().SetId(static_cast<int>(sorted.size()) - 1);
+    }
+    for (CReviewRow& row : rows)
+        if (row.IsTotals())
+            sorted.push_back(std::move(row));
+    rows = std::move(sorted);
 }

@@ -37,6 +37,11 @@ public:
     const QVector<double>& ColumnTotals() const { return m_columnTotals; }
     double GrandTotal() const;
 
+    // Puts the data rows in the order the desktop sorts their project and
+    // task names in (the database's order groups them, but is not the
+    // desktop's), numbered again; the totals row stays last.
+    static void SortRows(std::vector<CReviewRow>& rows);
+
     // The header texts of the grid's columns.
     static QStringList ColumnTitles(const QDate& start, int dayCount);
 

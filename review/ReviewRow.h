@@ -31,6 +31,11 @@ public:
     static CReviewRow TotalsRow(int dataRows, double total, const QVector<double>& days);
 
     int ColumnCount() const { return kFirstDay + m_dayCount; }
+    const QString& Project() const { return m_project; }
+    const QString& Task() const { return m_task; }
+    bool IsTotals() const { return m_totals; }
+    // The running number, once the rows are in their order.
+    void SetId(int id) { m_id = id; }
     // The cell's text: hours as "%.2f", a day without hours as " " (as "0.00"
     // in the totals row).
     QString Text(int column) const;

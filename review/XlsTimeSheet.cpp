@@ -4,6 +4,7 @@
 #include "app/Profile.h"
 #include "data/DBClass.h"
 #include "data/MyAdoRecordSet.h"
+#include "data/SnapshotRead.h"
 #include "office/BasicModule.h"
 #include "office/OfficeError.h"
 #include "office/OfficeSession.h"
@@ -160,9 +161,16 @@ bool CXlsTimeSheet::ReadWeek()
     m_days.clear();
     m_rows.clear();
     const bool held = m_db.OpenConnection();
-    const bool read = held && GetDayTotals() && GetDayRows();
-    if (held)
+    bool read = false;
+    if (held) {
+        {
+            // The day totals and the rows of one moment: a block moved
+            // between them would count on two days, or on none.
+            const CSnapshotRead moment(*m_db.Connection());
+            read = moment.Ok() && GetDayTotals() && GetDayRows();
+        }
         m_db.ReleaseConnection(false, false);
+    }
     if (!read)
         ShowMessageBox(kReadFailed, kMbOk | kMbIconWarning);
     return read;

@@ -210,7 +210,7 @@ void CScheduleTimeDlg::OnDateChanged()
 }
 
 bool CScheduleTimeDlg::InTransaction(const std::function<bool(QString&)>& work, QString& reason,
-                                     const std::function<LostAnswer::Found()>& done)
+                                     const std::function<LostAnswer::CSince()>& since)
 {
     CWait wait;
     CDBConnection& connection = *m_db.Connection();
@@ -223,12 +223,24 @@ bool CScheduleTimeDlg::InTransaction(const std::function<bool(QString&)>& work, 
         connection.RollbackTrans();
         return false;
     }
-    // A commit that fails has rolled back already, unless its answer was
-    // lost: then what the database holds decides.
+    // The step's mark goes in with it. A commit that fails has rolled back
+    // already, unless its answer was lost: then the mark tells whether it
+    // was committed, and `since` what became of what it wrote.
+    const qint64 mark = since ? connection.NewWriteMark() : 0;
+    if (!connection.StoreWriteMark(mark, QVariant(), &error)) {
+        reason = error.description;
+        connection.RollbackTrans();
+        return false;
+    }
     if (!connection.CommitTrans(&error)) {
         reason = error.description;
-        return done && connection.AnswerLost() &&
-               LostAnswer::Settle(connection, done) == LostAnswer::Found::Stored;
+        if (!since || !connection.AnswerLost())
+            return false;
+        // Read back as stored, the copies were booked.
+        const CActionFailureText copies(QStringLiteral("The copies were not booked."),
+                                        CActionFailureText::kInstead);
+        return LostAnswer::Settle(connection, mark, [&since](int) { return since(); }) ==
+               LostAnswer::Found::Stored;
     }
     return true;
 }
@@ -319,13 +331,7 @@ void CScheduleTimeDlg::OnOK()
             [this](QString& why) {
                 return Stage(why) && m_db.ImportSchedule(m_block.copy.EmpID, m_booked, why);
             },
-            reason,
-            [this] {
-                bool all = false;
-                if (!m_db.ReadScheduleBooked(m_block.copy.EmpID, all))
-                    return LostAnswer::Found::Unread;
-                return all ? LostAnswer::Found::Stored : LostAnswer::Found::NotStored;
-            });
+            reason, [this] { return m_db.ScheduledCopiesSince(); });
     }
     if (booked) {
         EndDialog(IDOK);

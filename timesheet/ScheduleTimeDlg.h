@@ -75,10 +75,11 @@ private:
     // Asks before copies spanning more than a year are staged or booked.
     bool ConfirmRange();
     // Runs the work in one transaction, which ends before the caller speaks.
-    // A commit whose answer was lost counts as done when `done` reads that
-    // the database holds the work.
+    // With `since`, the work's mark goes in with it: a commit whose answer
+    // was lost counts as done when the mark is stored, told with what
+    // `since` reads of the work's rows.
     bool InTransaction(const std::function<bool(QString&)>& work, QString& reason,
-                       const std::function<LostAnswer::Found()>& done = {});
+                       const std::function<LostAnswer::CSince()>& since = {});
 
     CDBClass& m_db;
     CScheduleBlock m_block;

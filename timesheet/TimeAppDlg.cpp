@@ -20,7 +20,6 @@
 #include "ui/PlainLabel.h"
 #include "ui/ResourceIds.h"
 #include "ui/RichTextCtrl.h"
-#include "ui/ScreenPlacement.h"
 #include "ui/StringTable.h"
 #include "ui/TipDateTimeCtrl.h"
 #include "ui/TipMonthCalCtrl.h"
@@ -840,14 +839,6 @@ void CTimeAppDlg::SaveState()
 void CTimeAppDlg::CloseWindow(int /*flag*/)
 {
     close();
-}
-
-void CTimeAppDlg::showEvent(QShowEvent* event)
-{
-    // Placed as it was left, or centred by the dialog's own showing.
-    CDialogBase::showEvent(event);
-    if (!event->spontaneous())
-        KeepFrameOnScreen(*this);
 }
 
 void CTimeAppDlg::closeEvent(QCloseEvent* event)

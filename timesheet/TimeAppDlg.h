@@ -93,8 +93,6 @@ public:
 
 protected:
     bool OnInitDialog() override;
-    // Its title bar on the screen, where the window can be moved by it.
-    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

@@ -116,6 +116,10 @@ bool CTimeSheetController::SaveTimesAgain(int result, int timeId)
     // default as stored now, if any, is offered).
     if (result != kWriteTaskGone && !IsDatabaseError(result))
         return false;
+    // A write that may have been stored is never sent again: the day is
+    // read again once the database answers.
+    if (UserAction::OutcomeUnknown())
+        return false;
     AskSaveTimes(false, timeId, true);
     return true;
 }
@@ -410,7 +414,11 @@ int CTimeSheetController::WriteEntry(bool existing, int empId, int start, int st
         CTimeSheetSet set(m_db.Connection());
         result = m_db.UpdateTimeData(&set, entry);
     }
-    if (result == kWriteOk && start == stop && existing) {
+    if (result == kWriteOk && entry.ChangedSince) {
+        // Stored, then changed or deleted at another desk before it was read
+        // back (and told so): the line shows the day as it is stored now.
+        RefreshTimesheet();
+    } else if (result == kWriteOk && start == stop && existing) {
         m_lineRows.remove(timeId);
         // The program's auto timer hears of its block going.
         m_ui.RowWritten(entry.AsRead ? entry.AsRead->TimesheetID : -1, nullptr);

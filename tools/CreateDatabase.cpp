@@ -2,6 +2,7 @@
 #include "data/DBConnection.h"
 #include "data/DatabaseFile.h"
 #include "data/Schema.h"
+#include "data/SqlExecutor.h"
 
 #include "platform/MessageBox.h"
 
@@ -27,7 +28,8 @@ public:
 // queries, procedures and seed rows in an empty database, with the rows a
 // first start writes: the person running it as the first employee (signing
 // on by login name), the quick start and the project "General", so that the
-// database can be signed on to and booked on at once. A database file is
+// database can be signed on to and booked on at once. It prints how people
+// sign on and how an employee's password is set. A database file is
 // created when it does not exist; a server database must exist already.
 // kelvane-createdb --update "<connection string>": adds what a database made
 // by an earlier version lacks (indexes, current saved queries and server
@@ -104,6 +106,31 @@ int main(int argc, char* argv[])
     std::printf("Created the Kelvane schema in %s\n"
                 "First employee: %s; first project: General\n",
                 qPrintable(target), qPrintable(fullName));
+    // How the people who use the database sign on, and get their passwords.
+    CQueryResult rows;
+    int signOn = -1;
+    int firstId = 1;
+    if (CSqlExecutor::RunNative(connection,
+                                QStringLiteral("SELECT (SELECT intValue FROM tblProperty WHERE "
+                                               "PropertyName = 'requirePwd'), "
+                                               "(SELECT min(EmpID) FROM tblFinEmployee)"),
+                                {}, &rows, nullptr) &&
+        rows.rows == 1) {
+        signOn = static_cast<int>(rows.Int(0, 0));
+        firstId = static_cast<int>(rows.Int(0, 1));
+    }
+    std::printf(
+        "\nSigning on: the row requirePwd of tblProperty, now %d:\n"
+        "  3     the person at the desktop is signed on by login name (the column NTUserName\n"
+        "        of tblFinEmployee); anyone else gives a name and a password\n"
+        "  2     everybody gives a name and a password\n"
+        "  0, 1  everybody picks a name, without a password\n"
+        "With 2 or 3, an employee without a password is signed on to only at her own login.\n"
+        "Each employee sets her password in the program (Set User, then Change Password in\n"
+        "the logon dialog; at her own login while she has none), or the administrator sets\n"
+        "it with SQL:\n"
+        "  UPDATE tblFinEmployee SET Pwd = '<password>' WHERE EmpID = %d;\n",
+        signOn, firstId);
     if (!note.isEmpty())
         std::fprintf(stderr, "kelvane-createdb: %s\n", qPrintable(note));
     return 0;

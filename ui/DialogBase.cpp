@@ -2,9 +2,11 @@
 
 #include "ui/ModalRuns.h"
 #include "ui/ResourceIds.h"
+#include "ui/ScreenPlacement.h"
 #include "ui/Utilities.h"
 
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTimer>
 
 namespace {
@@ -136,4 +138,8 @@ void CDialogBase::showEvent(QShowEvent* event)
         return;
     }
     QDialog::showEvent(event);
+    // Wherever it was put (as it was left, centred by Qt, or by the window
+    // itself), it opens wholly on the screen, title bar included.
+    if (!event->spontaneous() && isWindow())
+        KeepFrameOnScreen(*this);
 }

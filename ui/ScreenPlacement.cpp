@@ -93,14 +93,18 @@ void KeepFrameOnScreen(QWidget& window)
     if (!window.isWindow() || free.isEmpty() || window.isMaximized() || window.isFullScreen())
         return;
     const QMargins frame = FrameMargins(window);
-    const QSize size = OpeningSize(window);
-    const QRect framed = FramedRect(window, frame);
+    // A window larger than the free area is made as small as its contents
+    // allow, down to the free area.
+    const QSize opening = OpeningSize(window);
+    const QSize fits = free.size().shrunkBy(frame).expandedTo(window.minimumSize());
+    const QSize size = opening.boundedTo(fits);
+    const QRect framed = QRect(window.geometry().topLeft(), size).marginsAdded(frame);
     // Right and bottom first: a window larger than the screen keeps its
     // title at the top left.
     QPoint at = framed.topLeft();
     at.setX(std::max(std::min(at.x(), free.right() + 1 - framed.width()), free.left()));
     at.setY(std::max(std::min(at.y(), free.bottom() + 1 - framed.height()), free.top()));
-    if (at != framed.topLeft())
+    if (at != framed.topLeft() || size != opening)
         window.setGeometry(ClientAt(at, frame, size));
 }
 

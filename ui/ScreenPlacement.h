@@ -8,7 +8,8 @@ class QWidget;
 // of the program already shown with one, or guessed generously.
 
 // Moves the window so that its frame lies within the free area of its
-// screen (its top-left corner there when it is larger).
+// screen, made smaller first when it is larger and its contents allow (its
+// top-left corner there when they do not).
 void KeepFrameOnScreen(QWidget& window);
 
 // Whether the window's frame covers a menu bar of another shown window of

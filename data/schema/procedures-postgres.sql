@@ -5,13 +5,33 @@
 -- (@rowminute, @rowoverlaps): rows that only touch do not overlap, and a row
 -- stored without times overlaps nothing.
 
+-- The mark of a write (tblWriteMark) with the key of the row it made, in the
+-- caller's transaction; marks below p_Forget (older ones) go first. A NULL
+-- mark stores nothing.
+CREATE FUNCTION kv_writeMark(p_Mark bigint, p_MadeKey integer, p_Forget bigint)
+RETURNS void
+LANGUAGE plpgsql AS $$
+BEGIN
+    IF p_Mark IS NULL THEN
+        RETURN;
+    END IF;
+    IF p_Forget IS NOT NULL THEN
+        DELETE FROM tblWriteMark WHERE Mark < p_Forget;
+    END IF;
+    INSERT INTO tblWriteMark (Mark, MadeKey) VALUES (p_Mark, p_MadeKey);
+END;
+$$;
+
 -- Inserts one time-sheet row. The first column of the result is the new
--- row's TimesheetID; a non-zero ErrorFlag refuses the write with ErrorText.
+-- row's TimesheetID; a non-zero ErrorFlag refuses the write with ErrorText
+-- (1 an overlap, 2 the number taken, 3 the row gone, 4 the task gone).
+-- p_Mark, when not NULL, is the write's mark (tblWriteMark), stored with the
+-- new row's key in the same transaction; marks below p_Forget go.
 CREATE FUNCTION sp_TimeSheetInsert(
     p_EmpID integer, p_ProjID integer, p_OrderID integer, p_WorkDate timestamp,
     p_StartTime timestamp, p_StopTime timestamp, p_HoursWorked real, p_TaskID integer,
     p_Comment text, p_InvCost numeric, p_WorkTypeID integer, p_TimeID integer, p_InvID integer,
-    p_ObjectTypeID integer, p_ObjectID integer)
+    p_ObjectTypeID integer, p_ObjectID integer, p_Mark bigint, p_Forget bigint)
 RETURNS TABLE (TimesheetID integer, ErrorFlag integer, ErrorText text)
 LANGUAGE plpgsql AS $$
 #variable_conflict use_column
@@ -23,6 +43,16 @@ BEGIN
     -- One writer at a time per employee and day: two clients booking at
     -- once cannot both pass the overlap test.
     PERFORM pg_advisory_xact_lock(p_EmpID, p_WorkDate::date - DATE '2000-01-01');
+    -- The task the row names is held until the row is in: one deleted at
+    -- another desk meanwhile gets no booking.
+    IF p_TaskID > 0 THEN
+        PERFORM 1 FROM tblProjectTask k WHERE k.TaskID = p_TaskID AND k.ProjID = p_ProjID
+        FOR KEY SHARE;
+        IF NOT FOUND THEN
+            RETURN QUERY SELECT NULL::integer, 4, 'The task was deleted'::text;
+            RETURN;
+        END IF;
+    END IF;
     IF EXISTS (SELECT 1 FROM tblTimeSheet t
                WHERE t.EmpID = p_EmpID AND t.WorkDate >= @daystart(p_WorkDate)
                  AND t.WorkDate < @nextday(p_WorkDate) AND t.TimeID = p_TimeID) THEN
@@ -42,33 +72,45 @@ BEGIN
             p_TaskID, p_Comment, p_InvCost, p_WorkTypeID, p_TimeID, p_InvID, p_ObjectTypeID,
             p_ObjectID)
     RETURNING tblTimeSheet.TimesheetID INTO v_id;
+    PERFORM kv_writeMark(p_Mark, v_id, p_Forget);
     RETURN QUERY SELECT v_id, 0, ''::text;
 END;
 $$;
 
--- Rewrites the row of (EmpID, the day of WorkDate, TimeID); the result as
--- above.
+-- Rewrites the row of (EmpID, the day of WorkDate, TimeID); the result and
+-- the mark as above.
 CREATE FUNCTION sp_TimeSheetUpdate(
     p_EmpID integer, p_ProjID integer, p_OrderID integer, p_WorkDate timestamp,
     p_StartTime timestamp, p_StopTime timestamp, p_HoursWorked real, p_TaskID integer,
     p_Comment text, p_InvCost numeric, p_WorkTypeID integer, p_TimeID integer, p_InvID integer,
-    p_ObjectTypeID integer, p_ObjectID integer)
+    p_ObjectTypeID integer, p_ObjectID integer, p_Mark bigint, p_Forget bigint)
 RETURNS TABLE (TimesheetID integer, ErrorFlag integer, ErrorText text)
 LANGUAGE plpgsql AS $$
 #variable_conflict use_column
 DECLARE
     v_id integer;
+    v_task integer;
+    v_proj integer;
     v_start integer := @rowminute(p_WorkDate, p_StartTime);
     v_stop integer := @rowminute(p_WorkDate, p_StopTime);
 BEGIN
     PERFORM pg_advisory_xact_lock(p_EmpID, p_WorkDate::date - DATE '2000-01-01');
-    SELECT t.TimesheetID INTO v_id FROM tblTimeSheet t
+    SELECT t.TimesheetID, t.TaskID, t.ProjID INTO v_id, v_task, v_proj FROM tblTimeSheet t
     WHERE t.EmpID = p_EmpID AND t.WorkDate >= @daystart(p_WorkDate)
       AND t.WorkDate < @nextday(p_WorkDate) AND t.TimeID = p_TimeID
     ORDER BY t.TimesheetID LIMIT 1;
     IF v_id IS NULL THEN
         RETURN QUERY SELECT NULL::integer, 3, 'This entry does not exist anymore'::text;
         RETURN;
+    END IF;
+    -- A task the row already names stays as it is; another one is held.
+    IF p_TaskID > 0 AND (v_task IS DISTINCT FROM p_TaskID OR v_proj IS DISTINCT FROM p_ProjID) THEN
+        PERFORM 1 FROM tblProjectTask k WHERE k.TaskID = p_TaskID AND k.ProjID = p_ProjID
+        FOR KEY SHARE;
+        IF NOT FOUND THEN
+            RETURN QUERY SELECT v_id, 4, 'The task was deleted'::text;
+            RETURN;
+        END IF;
     END IF;
     IF EXISTS (SELECT 1 FROM tblTimeSheet t
                WHERE t.EmpID = p_EmpID AND t.WorkDate >= @daystart(p_WorkDate)
@@ -83,6 +125,7 @@ BEGIN
         InvCost = p_InvCost, WorkTypeID = p_WorkTypeID, InvID = p_InvID,
         ObjectTypeID = p_ObjectTypeID, ObjectID = p_ObjectID
     WHERE t.TimesheetID = v_id;
+    PERFORM kv_writeMark(p_Mark, v_id, p_Forget);
     RETURN QUERY SELECT v_id, 0, ''::text;
 END;
 $$;

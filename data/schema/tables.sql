@@ -6,7 +6,7 @@
 --   @memo       text without a limit    @bool    0 or 1, never NULL
 --   @date       date and time           @single  32-bit float
 --   @double     64-bit float            @money   amount with four decimals
---   @blob       bytes
+--   @blob       bytes                   @bigint  64-bit integer
 -- @end closes a CREATE TABLE.
 
 CREATE TABLE tblFinDept (
@@ -342,6 +342,16 @@ CREATE TABLE tblChgReqTeam (
     EmpID @int NOT NULL,
     Comment @text(255),
     PRIMARY KEY (ChgReqID, EmpID)
+@end;
+
+-- The marks of the writes, each written in the write's own transaction: a
+-- write whose answer was lost is known committed exactly when its mark is
+-- here, with the key of the row it made (a lone insert's, which the lost
+-- answer would have carried). A mark begins with the time it was made, so
+-- old ones go by its order. Added by revision 2.22: an update makes it.
+CREATE TABLE tblWriteMark (
+    Mark @bigint PRIMARY KEY,
+    MadeKey @int
 @end;
 
 -- Every column a query filters, joins or sorts on.

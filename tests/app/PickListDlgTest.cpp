@@ -2,6 +2,7 @@
 #include "data/DBClass.h"
 #include "platform/MessageBox.h"
 #include "platform/ProfileStore.h"
+#include "tests/support/DesktopLocale.h"
 #include "tests/support/TestDatabases.h"
 #include "tests/support/Waiting.h"
 #include "ui/ResourceIds.h"
@@ -101,6 +102,18 @@ TEST_P(PickListTest, ProjectsOfTheUserOrAllOfThem)
     CPickListDlg plain(CPickListDlg::kProject, nullptr, nullptr, false, false, &m_db);
     plain.show();
     EXPECT_EQ(Rows(plain), QStringList({" ", "apollo", "Bridge"}));
+
+    // In the order the desktop sorts names in, whatever the database's.
+    Exec(QStringLiteral("INSERT INTO tblProject (ProjID, ProjName, UseTeamCheck, IsTemplate) "
+                        "VALUES (4, 'Zebra', ?, ?), (5, 'Ärger', ?, ?), (6, 'Öl-Hafen', ?, ?)"),
+         {false, false, false, false, false, false});
+    const CDesktopLocale german("de_DE");
+    CPickListDlg sorted(CPickListDlg::kProject, nullptr, nullptr, false, false, &m_db);
+    sorted.show();
+    EXPECT_EQ(Rows(sorted), QStringList({" ", "apollo", "Ärger", "Bridge", "Öl-Hafen", "Zebra"}));
+    CPickListDlg own(CPickListDlg::kProject, &owner, nullptr, true, false, &m_db);
+    own.show();
+    EXPECT_EQ(Rows(own), QStringList({"Ärger", "Bridge", "Öl-Hafen", "Template", "Zebra"}));
 }
 
 TEST_P(PickListTest, TasksOfTheProjectWithTheirNotes)

@@ -8,7 +8,8 @@
 
 // The real program on a desktop with a window manager: its windows open
 // wholly on the screen, title bars included, so that they can be moved by
-// them, and the auto timer opens clear of the time sheet's menu.
+// them, and the auto timer opens clear of the time sheet's menu. Also on a
+// laptop's screen whose panel takes a strip of it.
 
 namespace {
 
@@ -87,7 +88,86 @@ void ExpectPlaced(const QRect& free, const CPlaced& sheet, const CPlaced& timer)
     EXPECT_FALSE(timer.frame.intersects(menu)) << Text(timer.frame) << " " << Text(menu);
 }
 
+// The free area of the screen once the window manager has taken the panel's
+// strip from it (the panel reserves it a moment after it shows).
+QRect FreeArea(const CXDesktop& desktop, int height)
+{
+    QRect free;
+    CXDesktop::WaitFor(
+        [&] {
+            const QList<int> area = Numbers(desktop.Property(0, QStringLiteral("_NET_WORKAREA")));
+            if (area.size() >= 4)
+                free = QRect(area[0], area[1], area[2], area[3]);
+            return free.height() == height;
+        },
+        kWaitMs);
+    return free;
+}
+
 } // namespace
+
+TEST(WindowPlacementProgram, EveryWindowOpensWhollyInTheFreeAreaOfALaptopsScreenWithAPanel)
+{
+    // 1366x768 with a panel of 30 pixels along the bottom that windows keep clear of.
+    CXDesktop desktop({1366, 768, QStringLiteral("bottom"), 30, true});
+    QString why;
+    ASSERT_TRUE(desktop.Start(&why)) << why.toStdString();
+    const QRect free = FreeArea(desktop, 738);
+    ASSERT_EQ(free, QRect(0, 0, 1366, 738));
+
+    // Each window as the start window (project information from the time
+    // sheet's Actions menu), with the placement the profile holds: none, one
+    // hanging off the lower right corner, one whose title bar is above the
+    // screen, one larger than the screen (kept on a larger one).
+    const struct {
+        const char* title;
+        int startWindow;
+        const char* key;
+    } windows[] = {
+        {"^Contacts", 3, "ContactDlg"},   {"^Comments", 4, "CommentDlg"},
+        {"^Change Requests", 5, "CRDlg"}, {"^Project Information", 1, "ShowPrjDlg"},
+        {"^Week Review", 2, "ReviewDlg"},
+    };
+    const QStringList placements = {QString(), QStringLiteral("(600,1020,1000,1700),NORM 1"),
+                                    QStringLiteral("(0,400,300,900),NORM 1"),
+                                    QStringLiteral("(40,1040,20,1620),NORM 1")};
+    for (const auto& window : windows) {
+        for (const QString& placement : placements) {
+            SCOPED_TRACE(std::string(window.title) + " " + placement.toStdString());
+            CXProgram program;
+            {
+                QSettings profile(program.ProfileFile(), QSettings::IniFormat);
+                profile.setValue(QStringLiteral("Admin/OpenDlg"), window.startWindow);
+                if (!placement.isEmpty())
+                    profile.setValue(
+                        QStringLiteral("Window Settings/%1").arg(QLatin1String(window.key)),
+                        placement);
+            }
+            ASSERT_TRUE(program.Start(desktop));
+            const QString title = QLatin1String(window.title);
+            if (window.startWindow == 1) {
+                qulonglong sheet = 0;
+                ASSERT_TRUE(CXDesktop::WaitFor(
+                    [&] { return (sheet = desktop.Shown(QStringLiteral("^Kelvane Pro-"))) != 0; },
+                    2 * kWaitMs))
+                    << "no time sheet";
+                ASSERT_TRUE(desktop.Activate(sheet));
+                desktop.Key(QStringLiteral("alt+a"));
+                desktop.Key(QStringLiteral("i"));
+            }
+            qulonglong shown = 0;
+            CPlaced placed;
+            ASSERT_TRUE(CXDesktop::WaitFor(
+                [&] {
+                    shown = desktop.Shown(title);
+                    return shown && Placed(desktop, shown, placed);
+                },
+                2 * kWaitMs))
+                << "the window did not open";
+            EXPECT_TRUE(free.contains(placed.frame)) << Text(placed.frame);
+        }
+    }
+}
 
 TEST(WindowPlacementProgram, TheAutoTimerOpensWhollyOnTheScreenAndClearOfTheTimeSheetsMenu)
 {

@@ -721,9 +721,9 @@ TEST_P(BookTimeTest, ItsOwnWriteWhoseAnswerWasLostIsNeverTakenForAnotherDesks)
     // A Stop gives back a last interval little used.
     Option("Admin/AutoLogRoundStop", 0);
 
-    // The first block: its commit is carried out, the answer lost and the
-    // server out of reach. Timing goes on and says what it knows.
-    relay.CutAt(QStringLiteral("COMMIT"), CPgRelay::Cut::AfterAnswer);
+    // The first block: the server's one call stores it, the answer is lost
+    // and the server out of reach. Timing goes on and says what it knows.
+    relay.CutAt(QStringLiteral("sp_TimeSheetInsert"), CPgRelay::Cut::AfterAnswer);
     relay.Refuse(true);
     ASSERT_EQ(Go(10, 2), CBookTime::kBooked);
     EXPECT_EQ(relay.Cuts(), 1);

@@ -1,4 +1,6 @@
 #include "data/DBClass.h"
+#include "platform/UserAction.h"
+#include "tests/support/BetweenStatements.h"
 #include "tests/support/FacadeFixture.h"
 #include "tests/support/TestEnv.h"
 
@@ -71,6 +73,53 @@ TEST_P(DBClassProjectsTest, TotalsOfOneProjectOrOfAllAreRebuiltTogether)
         << CRecordingMessages::Current().Last().toStdString();
     EXPECT_FLOAT_EQ(Value(QStringLiteral("SELECT ActHours FROM tblProjectTask WHERE TaskID = 1")),
                     2.75f);
+}
+
+// Another desk books 2.00 h on the project, or renames it, after each of the
+// statements of Update Totals in turn: whatever the moment, the project's
+// hours stored are the sum of its tasks' hours stored, and the other desk's
+// change is kept.
+TEST_P(DBClassProjectsTest, TotalsAreOfOneMomentWhateverAnotherDeskWritesMeanwhile)
+{
+    const QStringList writes = {
+        QStringLiteral("INSERT INTO tblTimeSheet (EmpID, ProjID, TaskID, WorkDate, HoursWorked, "
+                       "TimeID) VALUES (2, 1, 2, '2026-03-03 00:00:00', 2, 9)"),
+        QStringLiteral("UPDATE tblProject SET ProjName = 'Bridge II' WHERE ProjID = 1")};
+    // Rows or a file the rebuild holds keep the other desk out: it gives up soon.
+    m_conn.SetWaitLimits({300, 5000});
+    for (const QString& sql : writes) {
+        int at = 0;
+        for (bool reached = true; reached;) {
+            ++at;
+            SCOPED_TRACE(QStringLiteral("%1 after statement %2").arg(sql).arg(at).toStdString());
+            Exec(QStringLiteral("DELETE FROM tblTimeSheet WHERE TimeID = 9"));
+            Exec(QStringLiteral("UPDATE tblProject SET ProjName = 'Bridge' WHERE ProjID = 1"));
+            bool stored = false;
+            CRecordingMessages::Current().Clear();
+            {
+                const CBetweenStatements between(*m_db.Connection(), at, [&] {
+                    stored = CSqlExecutor::RunNative(m_conn, sql, {}, nullptr, nullptr);
+                });
+                EXPECT_TRUE(m_db.RebuildProjectTotals(1));
+                reached = between.Written();
+            }
+            // The other desk that gave up waiting has its next step.
+            UserAction::Next();
+            EXPECT_TRUE(CRecordingMessages::Current().Texts().isEmpty())
+                << CRecordingMessages::Current().Texts().join('|').toStdString();
+            EXPECT_FLOAT_EQ(
+                Value(QStringLiteral("SELECT ProjHours FROM tblProject WHERE ProjID = 1")),
+                Value(QStringLiteral("SELECT SUM(ActHours) FROM tblProjectTask WHERE ProjID = 1")));
+            if (stored && sql.startsWith(QLatin1String("UPDATE"))) {
+                EXPECT_EQ(Query(QStringLiteral("SELECT ProjName FROM tblProject WHERE ProjID = 1"))
+                              .Value(0, 0)
+                              .toString(),
+                          QStringLiteral("Bridge II"));
+            }
+        }
+        // The two statements and their transaction at least.
+        EXPECT_GT(at, 3);
+    }
 }
 
 TEST_P(DBClassProjectsTest, MembersAreTheLeaderThenTheTeamEachOnceWithTheirHours)

@@ -9,6 +9,9 @@
 #include "platform/FileChooser.h"
 #include "platform/ProfileStore.h"
 
+#include <QLocale>
+#include <QScopeGuard>
+
 // The facade on seeded data, on both back ends.
 class FacadeTest : public FacadeDbTest {
 protected:
@@ -111,8 +114,8 @@ TEST_P(FacadeTest, ATextNoDatabaseCanHoldIsRefusedInOneMessage)
 TEST_P(FacadeTest, TheVersionCheckComparesInHundredths)
 {
     QString text;
-    EXPECT_TRUE(m_db.CheckDbVersion(2.2, text, false)); // the seed carries 2.21
-    EXPECT_EQ(text, QStringLiteral("2.21"));
+    EXPECT_TRUE(m_db.CheckDbVersion(2.2, text, false)); // the seed carries 2.22
+    EXPECT_EQ(text, QStringLiteral("2.22"));
     Exec(QStringLiteral("UPDATE ztlkpDbInfo SET dbVersion = 2.19"));
     EXPECT_FALSE(m_db.CheckDbVersion(2.2, text, false));
     Exec(QStringLiteral("UPDATE ztlkpDbInfo SET dbVersion = 2.199"));
@@ -390,6 +393,54 @@ TEST_P(FacadeTest, FillersListWhatTheCachesHold)
     EXPECT_EQ(m_db.FillStatusCombo(combo, 2, 12), 4);
     combo.valid = false;
     EXPECT_EQ(m_db.FillCommentTypes(combo, QString(), true), -1);
+}
+
+TEST_P(FacadeTest, NamesAreListedAsTheDesktopSortsThem)
+{
+    // Under German, as the desktop sorts: not by the bytes (Ärger and
+    // Öl-Hafen after Zebra) nor as either back end orders them.
+    const QLocale before;
+    QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+    const auto restore = qScopeGuard([&before] { QLocale::setDefault(before); });
+    const QStringList names = {"Zebra", "Ärger", "General", "Öl-Hafen", "apfel"};
+    const QStringList sorted = {"apfel", "Ärger", "General", "Öl-Hafen", "Zebra"};
+    for (int i = 0; i < names.size(); ++i) {
+        AddEmployee(10 + i, names.at(i), QStringLiteral("login%1").arg(i));
+        Exec(QStringLiteral(
+                 "INSERT INTO tblProject (ProjID, ProjName, UseTeamCheck) VALUES (?, ?, 0)"),
+             {20 + i, names.at(i)});
+        Exec(QStringLiteral("INSERT INTO tblAddrCompany (CompanyID, CompanyName) VALUES (?, ?)"),
+             {30 + i, names.at(i)});
+        Exec(QStringLiteral("INSERT INTO tlkpAddrBusinessType (BusinessType) VALUES (?)"),
+             {names.at(i)});
+    }
+    // Ours, in the order the list has them.
+    const auto ours = [&names](const QStringList& texts) {
+        QStringList found;
+        for (const QString& text : texts)
+            if (names.contains(text))
+                found << text;
+        return found;
+    };
+    CTestItemList combo;
+    m_db.FillEmployeeCombo(combo, QString(), 1);
+    EXPECT_EQ(ours(combo.Texts()), sorted) << "employees";
+    m_db.FillProjectCombo(combo, 10, QString(), true);
+    EXPECT_EQ(ours(combo.Texts()), sorted) << "projects";
+    QList<CProjectEntry> projects;
+    ASSERT_TRUE(m_db.LoadProjects(projects, 10));
+    QStringList texts;
+    for (const CProjectEntry& p : projects)
+        texts << p.ProjName;
+    EXPECT_EQ(ours(texts), sorted) << "an employee's projects";
+    int companyId = -1;
+    m_db.GetProjectCompany(combo, companyId, -1);
+    EXPECT_EQ(ours(combo.Texts()), sorted) << "companies";
+    m_db.FillBusinessTypeCombo(combo, -1);
+    EXPECT_EQ(ours(combo.Texts()), sorted) << "business types";
+    QList<int> indexes;
+    m_db.FillBusinessTypeList(combo, {}, indexes);
+    EXPECT_EQ(ours(combo.Texts()), sorted) << "business types";
 }
 
 TEST_P(FacadeTest, CompaniesAndTheirBusinessTypes)

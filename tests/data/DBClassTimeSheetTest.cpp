@@ -350,9 +350,18 @@ TEST_P(TimeSheetWritesTest, OverlapsAreRefusedByTheDatabase)
 // records the revision once, however often it runs.
 TEST_P(TimeSheetWritesTest, ADatabaseOfThePreviousRevisionIsNamedUntilItIsUpdated)
 {
-    // The previous revision: no row of this one, and on the server the
-    // procedure that found a row only at the midnight of its WorkDate.
+    // An earlier revision: no row of the later ones, no write marks (the
+    // procedures took none), and on the server the procedure that found a
+    // row only at the midnight of its WorkDate.
     Exec(QStringLiteral("DELETE FROM ztlkpDbInfo WHERE dbVersion > 2.205"));
+    Exec(QStringLiteral("DROP TABLE tblWriteMark"));
+    m_db.Connection()->DropConnection();
+    if (IsPostgres())
+        for (const char* name : {"sp_TimeSheetInsert", "sp_TimeSheetUpdate"})
+            Exec(QStringLiteral("DROP FUNCTION %1(integer, integer, integer, timestamp, timestamp, "
+                                "timestamp, real, integer, text, numeric, integer, integer, "
+                                "integer, integer, integer, bigint, bigint)")
+                     .arg(QLatin1String(name)));
     if (IsPostgres())
         Exec(QStringLiteral(
             "CREATE OR REPLACE FUNCTION sp_TimeSheetUpdate(p_EmpID integer, p_ProjID integer, "
@@ -389,14 +398,17 @@ TEST_P(TimeSheetWritesTest, ADatabaseOfThePreviousRevisionIsNamedUntilItIsUpdate
     };
     QString error;
     ASSERT_TRUE(CSchema::Update(m_conn, &error)) << error.toStdString();
-    EXPECT_EQ(revisionRows(), 1);
+    EXPECT_EQ(revisionRows(), 2);
     EXPECT_TRUE(m_db.CheckDbVersion(CSchema::kVersion, version, false));
-    EXPECT_EQ(version, QStringLiteral("2.21"));
+    EXPECT_EQ(version, QStringLiteral("2.22"));
     ASSERT_TRUE(CSchema::Update(m_conn, &error)) << error.toStdString();
-    EXPECT_EQ(revisionRows(), 1);
-    EXPECT_EQ(Query(QStringLiteral("SELECT count(*) FROM ztlkpDbInfo")).Value(0, 0).toInt(), 2);
+    EXPECT_EQ(revisionRows(), 2);
+    EXPECT_EQ(Query(QStringLiteral("SELECT count(*) FROM ztlkpDbInfo")).Value(0, 0).toInt(), 3);
+    // The update brings the marks: the next write leaves its own.
+    m_db.Connection()->DropConnection();
     CRecordingMessages::Current().Clear();
     EXPECT_EQ(Update(1, 540, 660), kWriteOk) << Messages().join('|').toStdString();
+    EXPECT_EQ(Query(QStringLiteral("SELECT count(*) FROM tblWriteMark")).Value(0, 0).toInt(), 1);
 }
 
 TEST_P(TimeSheetWritesTest, AFailedWriteLeavesNoRowNoStepAndAnUntouchedCache)

@@ -1,7 +1,12 @@
 #include "data/DBConnection.h"
 #include "data/ConnectionString.h"
+#include "data/DBClass.h"
+#include "data/Schema.h"
 #include "data/SqlExecutor.h"
 #include "platform/ProfileStore.h"
+#include "platform/UserAction.h"
+#include "tests/support/OrdinaryLogin.h"
+#include "tests/support/SeedRows.h"
 #include "tests/support/TestDatabases.h"
 #include "tests/support/TestEnv.h"
 
@@ -137,7 +142,7 @@ TEST_F(ConnectionTest, AMissingFileIsNamedAndNeverCreated)
     ASSERT_EQ(CRecordingMessages::Current().Count(), 1);
     EXPECT_TRUE(CRecordingMessages::Current().Last().contains(missing));
     EXPECT_TRUE(CRecordingMessages::Current().Last().startsWith(
-        QStringLiteral("Unable to connect to database")));
+        QStringLiteral("The database file %1 does not exist.").arg(missing)));
     EXPECT_FALSE(QFile::exists(missing));
     EXPECT_FALSE(conn.IsConnected());
 }
@@ -172,6 +177,134 @@ TEST_F(ConnectionTest, APipeOrADeviceIsNoDatabaseFile)
         CDBConnection conn;
         EXPECT_FALSE(conn.Connect(false));
         EXPECT_EQ(conn.LastOpenError(), QStringLiteral("%1 is not a database file.").arg(path));
+    }
+}
+
+TEST_F(ConnectionTest, AFileThisLoginMayNotUseIsToldByNameWithWhatToDo)
+{
+    // Each as a colleague's file or folder may be: the box names what stops
+    // this login and what to do, never the connection string. A file that
+    // can be read is opened, and said to be only readable.
+    const struct {
+        const char* name;
+        mode_t file;
+        mode_t folder;
+        bool opens;
+        const char* told;
+    } cases[] = {
+        {"unreadable", 0000, 0755, false, "Your login may not read the database file %1."},
+        {"read-only", 0444, 0755, true,
+         "Your login may read the database file %1 but not write it."},
+        {"in a read-only folder", 0644, 0555, false,
+         "Your login may not write the folder %2 that holds the database file %1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder =
+            COrdinaryLogin::MakeFolder(TestEnv::TestDir(), QString::fromLatin1(c.name));
+        COrdinaryLogin login;
+        ASSERT_TRUE(COrdinaryLogin::Ordinary());
+        const QString cs = TestDatabases::NewSqliteDatabase(folder, QStringLiteral("shared.db"));
+        const QString file = folder + QStringLiteral("/shared.db");
+        ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), c.file), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), c.folder), 0);
+        CRecordingMessages::Current().Clear();
+        CDBConnection conn;
+        conn.UseConnectionString(cs);
+        EXPECT_EQ(conn.Connect(false), c.opens);
+        conn.ReleaseConnection(true);
+        ::chmod(QFile::encodeName(folder).constData(), 0755);
+        ::chmod(QFile::encodeName(file).constData(), 0644);
+        ASSERT_EQ(CRecordingMessages::Current().Count(), 1);
+        const QString text = CRecordingMessages::Current().Last();
+        EXPECT_TRUE(text.contains(QString::fromLatin1(c.told)
+                                      .replace(QStringLiteral("%1"), file)
+                                      .replace(QStringLiteral("%2"), folder)))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Ask whoever looks after the file")))
+            << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("possible network failure")))
+            << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("Provider="))) << text.toStdString();
+    }
+}
+
+TEST_F(ConnectionTest, AFileMadeReadOnlyDuringWorkIsToldOnceAndEachRefusedBookingOnce)
+{
+    // With the log beside it (its -wal and -shm go with the last
+    // connection, and a file that may not be written cannot make them
+    // again), and with a journal made only for a write.
+    for (const char* journal : {"WAL", "DELETE"}) {
+        SCOPED_TRACE(journal);
+        const QString folder =
+            COrdinaryLogin::MakeFolder(TestEnv::TestDir(), QString::fromLatin1(journal));
+        COrdinaryLogin login;
+        ASSERT_TRUE(COrdinaryLogin::Ordinary());
+        const QString cs = TestDatabases::NewSqliteDatabase(folder, QStringLiteral("shared.db"));
+        const QString file = folder + QStringLiteral("/shared.db");
+        {
+            CDBConnection setup;
+            setup.UseConnectionString(cs);
+            ASSERT_TRUE(setup.Connect(false));
+            QString error;
+            ASSERT_TRUE(CSchema::Create(setup, &error)) << error.toStdString();
+            SeedAnnsProjects([&setup](const QString& sql, const QVariantList& values) {
+                EXPECT_TRUE(CSqlExecutor::RunNative(setup, sql, values, nullptr, nullptr));
+            });
+            ASSERT_TRUE(CSqlExecutor::RunNative(
+                setup, QStringLiteral("PRAGMA journal_mode=%1").arg(QLatin1String(journal)), {},
+                nullptr, nullptr));
+            setup.ReleaseConnection(true);
+        }
+        CDBClass db;
+        db.Connection()->UseConnectionString(cs);
+        ASSERT_TRUE(db.OpenConnection());
+        const auto book = [&db](int timeId, int start) {
+            UserAction::Next();
+            CRecordingMessages::Current().Clear();
+            CTimeSheetWrite e;
+            e.WorkDate = CDateTime(2026, 3, 10);
+            e.EmpID = 1;
+            e.ProjID = 1;
+            e.OrderID = 1;
+            e.TaskID = 1;
+            e.OrderHourRate = 80;
+            e.Start = start;
+            e.Stop = start + 60;
+            e.TimeID = timeId;
+            return db.UpdateTimeData(nullptr, e);
+        };
+        ASSERT_EQ(book(1, 540), kWriteOk) << CRecordingMessages::Current().Last().toStdString();
+
+        // Made read-only; the file is opened again, as when the windows
+        // that held it have closed.
+        ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0444), 0);
+        db.Connection()->DropConnection();
+        const QString why =
+            QStringLiteral("Your login may read the database file %1 but not write it.").arg(file);
+        const QString notice =
+            QStringLiteral("Kelvane can only read the database file %1 now").arg(file);
+        for (int booking = 0; booking < 2; ++booking) {
+            SCOPED_TRACE(booking);
+            EXPECT_NE(book(2 + booking, 660 + 120 * booking), kWriteOk);
+            QStringList told = CRecordingMessages::Current().Texts();
+            // Where the file can still be opened (without its log, always),
+            // that it can only be read is said the first time, and only then.
+            const bool noticed = !told.isEmpty() && told.first().startsWith(notice);
+            if (booking == 0 && QLatin1String(journal) == QLatin1String("DELETE")) {
+                EXPECT_TRUE(noticed);
+            }
+            if (booking == 1) {
+                EXPECT_FALSE(noticed);
+            }
+            if (noticed)
+                told.removeFirst();
+            ASSERT_EQ(told.size(), 1) << told.join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(told.first().contains(why)) << told.first().toStdString();
+            EXPECT_TRUE(told.first().contains(QStringLiteral("Ask whoever looks after the file")));
+        }
+        db.ReleaseConnection(true, true);
+        ::chmod(QFile::encodeName(file).constData(), 0644);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "data/MyAdoRecordSet.h"
+#include "data/SnapshotRead.h"
 #include "tests/data/TestRecords.h"
 #include "tests/support/TestEnv.h"
 
@@ -232,6 +233,83 @@ TEST_P(RecordsetTest, NestedTransactionsUndoOnlyTheInnerWork)
     ASSERT_TRUE(m_conn.RollbackTrans());
     ASSERT_TRUE(m_conn.CommitTrans());
     EXPECT_EQ(Names(), QStringList{QStringLiteral("outer")});
+}
+
+// The reads of one output see one moment: another desk's writes meanwhile go
+// through (the read holds no lock) and are not seen; a write on the reading
+// connection is refused in words; a read inside a transaction, or inside
+// another read, begins nothing; and a read whose connection closed under it
+// leaves the reopened connection alone.
+TEST_P(RecordsetTest, ASnapshotReadSeesOneMomentHoldsNoLockAndNests)
+{
+    AddSample(QStringLiteral("a"), 1);
+    CDBConnection other;
+    other.UseConnectionString(m_connectionString);
+    ASSERT_TRUE(other.Connect(false));
+    // A lock held by the reader would refuse the other desk at once.
+    other.SetWaitLimits({300, 5000});
+    const auto count = [this] {
+        return Query(QStringLiteral("SELECT COUNT(*) FROM tblsample")).Value(0, 0).toInt();
+    };
+    const auto otherAdds = [&other](const char* name) {
+        CDbError error;
+        EXPECT_TRUE(CSqlExecutor::RunNative(
+            other, QStringLiteral("INSERT INTO tblsample (name, count) VALUES (?, 0)"),
+            {QLatin1String(name)}, nullptr, &error))
+            << error.description.toStdString();
+    };
+    const QString refusal = CDBConnection::SnapshotWriteRefusal().description;
+    {
+        const CSnapshotRead moment(m_conn);
+        ASSERT_TRUE(moment.Ok()) << moment.Error().description.toStdString();
+        EXPECT_TRUE(m_conn.InSnapshotRead());
+        EXPECT_EQ(count(), 1);
+        otherAdds("b");
+        EXPECT_EQ(count(), 1);
+        CDbError error;
+        EXPECT_FALSE(m_conn.BeginTrans(&error));
+        EXPECT_EQ(error.description, refusal);
+        CRecordingMessages::Current().Clear();
+        CSampleSet set(&m_conn);
+        set.m_Name = QStringLiteral("c");
+        EXPECT_FALSE(set.Recordset()->CheckAddNew());
+        EXPECT_EQ(CRecordingMessages::Current().Texts(), QStringList{refusal});
+        otherAdds("d");
+        {
+            const CSnapshotRead inner(m_conn);
+            EXPECT_TRUE(inner.Ok());
+            EXPECT_EQ(count(), 1);
+        }
+        EXPECT_TRUE(m_conn.InSnapshotRead());
+        EXPECT_EQ(count(), 1);
+    }
+    EXPECT_FALSE(m_conn.InSnapshotRead());
+    EXPECT_EQ(m_conn.TransactionDepth(), 0);
+    EXPECT_EQ(count(), 3);
+
+    // Inside a write the write's transaction holds, and stays open.
+    ASSERT_TRUE(m_conn.BeginTrans());
+    AddSample(QStringLiteral("e"), 5);
+    {
+        const CSnapshotRead moment(m_conn);
+        EXPECT_TRUE(moment.Ok());
+        EXPECT_FALSE(m_conn.InSnapshotRead());
+        EXPECT_EQ(count(), 4);
+    }
+    EXPECT_EQ(m_conn.TransactionDepth(), 1);
+    ASSERT_TRUE(m_conn.CommitTrans());
+
+    // The connection closes under the read and opens again for a write.
+    {
+        const CSnapshotRead moment(m_conn);
+        m_conn.DropConnection();
+        ASSERT_TRUE(m_conn.Connect(false));
+        ASSERT_TRUE(m_conn.BeginTrans());
+        AddSample(QStringLiteral("f"), 6);
+    }
+    EXPECT_EQ(m_conn.TransactionDepth(), 1);
+    ASSERT_TRUE(m_conn.RollbackTrans());
+    EXPECT_EQ(count(), 4);
 }
 
 TEST_P(RecordsetTest, ParameterisedOpenFiltersAViewByTheBuffers)

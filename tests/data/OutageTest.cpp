@@ -19,6 +19,7 @@
 #include "tests/support/PgRelay.h"
 #include "tests/support/PrivateServer.h"
 #include "tests/support/SeedRows.h"
+#include "tests/support/TestClock.h"
 #include "tests/support/TestDatabases.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/Waiting.h"
@@ -303,8 +304,9 @@ TEST_F(ServerOutageTest, AWriteWhoseAnswerIsLostIsReadBackAndToldAsItIsStored)
         return row;
     };
 
-    // A new block: the server commits it (with its task held), the answer is lost.
-    relay.CutAt(QStringLiteral("COMMIT"), CPgRelay::Cut::AfterAnswer);
+    // A new block: the server's one call stores it (with its task held),
+    // the answer is lost.
+    relay.CutAt(QStringLiteral("sp_TimeSheetInsert"), CPgRelay::Cut::AfterAnswer);
     UserAction::Next();
     {
         const CActionFailureText failure(QStringLiteral("The block was not stored."));
@@ -378,22 +380,244 @@ TEST_F(ServerOutageTest, AWriteWhoseAnswerIsLostIsReadBackAndToldAsItIsStored)
     // Nothing can be read once the answer is lost: it may have been stored,
     // and the day is read again once the server can be reached.
     ASSERT_TRUE(m_db.Connection()->IsConnected() || m_db.Connection()->Connect(false));
-    relay.CutAt(QStringLiteral("COMMIT"), CPgRelay::Cut::AfterAnswer);
+    relay.CutAt(QStringLiteral("sp_TimeSheetInsert"), CPgRelay::Cut::AfterAnswer);
     relay.Refuse(true);
     UserAction::Next();
+    CTimeSheetWrite lost = Block(3, 780, 840);
     {
         const CActionFailureText failure(QStringLiteral("The block was not stored."));
-        EXPECT_NE(Book(m_db, 3, 780, 840), kWriteOk);
+        EXPECT_NE(m_db.UpdateTimeData(nullptr, lost), kWriteOk);
     }
+    // Asked by its mark while the server is out of reach: still unknown.
+    int key = -1;
+    EXPECT_NE(lost.Mark, 0);
+    EXPECT_EQ(m_db.ReadLostWrite(lost.Mark, key), LostWrite::Unknown);
     EXPECT_EQ(told("The block may have been stored."), "");
     EXPECT_TRUE(m_db.DayOutOfStep());
     EXPECT_EQ(m_db.UndoHistory().UndoCount(), 3);
     relay.Refuse(false);
     UserAction::Next();
+    // Once it answers, the mark tells: stored, with the key the row was
+    // given; a mark no write left was not.
+    CTimeSheetEntry row;
+    EXPECT_EQ(m_db.ReadLostWrite(lost.Mark, key, &row), LostWrite::StoredPresent);
+    EXPECT_EQ(row.TimesheetID, key);
+    EXPECT_EQ(row.TimeID, 3);
+    EXPECT_EQ(m_db.ReadLostWrite(lost.Mark + 1, key), LostWrite::NotStored);
     ASSERT_TRUE(m_db.ReloadDayQuietly(1, QDate(2026, 3, 2)));
     EXPECT_TRUE(m_db.IsTimeIdInDayCache(3));
     EXPECT_EQ(CountRows(m_cs), 1);
     EXPECT_EQ(Messages().Count(), 0) << Messages().Texts().join('|').toStdString();
+    m_db.ReleaseConnection(true, true);
+}
+
+// A write whose answer was lost is read back by what it made (its mark, and
+// the keys its rows were given), never by rows that look like it; another
+// desk's plain SQL in the gap before the program connects again changes
+// nothing of what the program says was done, and what became of the rows
+// since is told with the count.
+TEST_F(ServerOutageTest, ALostAnswerIsReadBackByWhatTheWriteMadeWhateverAnotherDeskDidInTheGap)
+{
+    CPgRelay relay(m_cs);
+    ASSERT_TRUE(relay.Carry(*m_db.Connection()));
+    ASSERT_TRUE(m_db.OpenConnection());
+    const auto rows = [this](const QString& sql) {
+        CDBConnection reader;
+        reader.UseConnectionString(m_cs);
+        CQueryResult result;
+        QStringList out;
+        if (!reader.Connect(false) || !CSqlExecutor::RunNative(reader, sql, {}, &result, nullptr))
+            return QStringList({QStringLiteral("(unread)")});
+        for (int r = 0; r < result.rows; ++r) {
+            QStringList cells;
+            for (int c = 0; c < result.ColumnCount(); ++c)
+                cells << result.Value(r, c).toString();
+            out << cells.join(QLatin1Char(' '));
+        }
+        return out;
+    };
+    const QString timeSheet =
+        QStringLiteral("SELECT TimeID, to_char(StartTime, 'HH24MI'), Comment FROM tblTimeSheet "
+                       "ORDER BY TimeID");
+    // Three lines of a file for Ann's 2 March 2026 on Bridge, 10:00 to 13:00.
+    const auto importThree = [this](CTimeSheetImport& import) {
+        QList<CImportRow> lines;
+        for (int i = 0; i < 3; ++i) {
+            CImportRow row;
+            row.Line = i + 1;
+            row.EmpID = 1;
+            row.ProjID = 1;
+            row.OrderID = 1;
+            row.TaskID = 1;
+            row.WorkDate = QDate(2026, 3, 2);
+            row.Start = 600 + 60 * i;
+            row.Stop = 660 + 60 * i;
+            row.TimeID = i + 1;
+            lines << row;
+        }
+        return import.Run(lines);
+    };
+    const auto told = [] {
+        const QStringList texts = Messages().Texts();
+        Messages().Clear();
+        return texts.join(QLatin1Char('|')).toStdString();
+    };
+    const auto clean = [&] {
+        ASSERT_TRUE(CSqlExecutor::RunNative(
+            *m_db.Connection(), QStringLiteral("DELETE FROM tblTimeSheet"), {}, nullptr, nullptr));
+    };
+    UserAction::Next();
+
+    // The import's commit never reaches the server; another desk stores a
+    // row like its first line meanwhile. Nothing of the import is stored,
+    // and it is not said to be.
+    {
+        relay.CutAt(QStringLiteral("COMMIT"), CPgRelay::Cut::BeforeServer, 1,
+                    QStringLiteral("INSERT INTO tblTimeSheet (EmpID, ProjID, OrderID, TaskID, "
+                                   "WorkDate, StartTime, StopTime, TimeID, HoursWorked, Comment) "
+                                   "VALUES (1, 1, 1, 1, '2026-03-02', '2026-03-02 10:00', "
+                                   "'2026-03-02 11:00', 1, 1, 'theirs')"));
+        const CActionFailureText failure(QStringLiteral("No time sheets were imported."));
+        CTimeSheetImport import(m_db);
+        EXPECT_EQ(importThree(import), CTimeSheetImport::kFailed);
+        EXPECT_EQ(relay.GapFailures(), "");
+        EXPECT_EQ(told(), "");
+        EXPECT_EQ(rows(timeSheet), QStringList({"1 1000 theirs"}));
+    }
+    clean();
+    UserAction::Next();
+
+    // Committed, and line 1 deleted at another desk before the read-back:
+    // the import was done, and the count tells what is stored.
+    {
+        relay.CutAt(QStringLiteral("COMMIT"), CPgRelay::Cut::AfterAnswer, 1,
+                    QStringLiteral("DELETE FROM tblTimeSheet WHERE TimeID = 1"));
+        const CActionFailureText failure(QStringLiteral("No time sheets were imported."));
+        CTimeSheetImport import(m_db);
+        EXPECT_EQ(importThree(import), CTimeSheetImport::kDone);
+        EXPECT_EQ(import.Imported(), 3);
+        EXPECT_EQ(import.DeletedSince(), QList<int>({1}));
+        const std::string text = told();
+        EXPECT_EQ(
+            text.rfind("Time sheets were imported. The connection to the database was lost", 0), 0u)
+            << text;
+        EXPECT_NE(text.find("2 of 3 lines are stored as imported; line 1 was deleted at another "
+                            "desk since."),
+                  std::string::npos)
+            << text;
+        EXPECT_EQ(rows(timeSheet), QStringList({"2 1100 ", "3 1200 "}));
+    }
+    clean();
+    UserAction::Next();
+
+    // A new block, one call on the server: stored, then deleted at another
+    // desk before the read-back. It is done (with its undo step) and never
+    // made again.
+    const int undos = m_db.UndoHistory().UndoCount();
+    {
+        relay.CutAt(QStringLiteral("sp_TimeSheetInsert"), CPgRelay::Cut::AfterAnswer, 1,
+                    QStringLiteral("DELETE FROM tblTimeSheet WHERE TimeID = 1"));
+        const CActionFailureText failure(QStringLiteral("The block was not stored."));
+        CTimeSheetWrite e = Block(1, 600, 660);
+        EXPECT_EQ(m_db.UpdateTimeData(nullptr, e), kWriteOk);
+        EXPECT_TRUE(e.ChangedSince);
+        EXPECT_EQ(e.Stored.TimesheetID, -1);
+        EXPECT_EQ(told(), "The block was stored. The connection to the database was lost before "
+                          "the database confirmed it; Kelvane read it back once connected again. "
+                          "It was deleted at another desk since.");
+        EXPECT_EQ(rows(timeSheet), QStringList());
+        EXPECT_EQ(m_db.UndoHistory().UndoCount(), undos + 1);
+    }
+    UserAction::Next();
+
+    // A move stored, then changed at another desk: done, and told so.
+    ASSERT_EQ(Book(m_db, 2, 600, 660), kWriteOk);
+    CTimeSheetEntry drawn;
+    bool exists = false;
+    ASSERT_TRUE(m_db.ReadTimeSheetRow(
+        rows(QStringLiteral("SELECT TimesheetID FROM tblTimeSheet")).value(0).toInt(), drawn,
+        exists));
+    {
+        relay.CutAt(QStringLiteral("COMMIT"), CPgRelay::Cut::AfterAnswer, 1,
+                    QStringLiteral("UPDATE tblTimeSheet SET Comment = 'theirs'"));
+        const CActionFailureText failure(QStringLiteral("The block was not stored."));
+        CTimeSheetWrite move = Block(2, 600, 720);
+        move.IsUpdate = true;
+        move.AsRead = drawn;
+        EXPECT_EQ(m_db.UpdateTimeData(nullptr, move), kWriteOk);
+        EXPECT_TRUE(move.ChangedSince);
+        EXPECT_EQ(move.Stored.Comment, QStringLiteral("theirs"));
+        EXPECT_EQ(told(), "The block was stored. The connection to the database was lost before "
+                          "the database confirmed it; Kelvane read it back once connected again. "
+                          "It was changed at another desk since.");
+        EXPECT_EQ(rows(timeSheet), QStringList({"2 1000 theirs"}));
+    }
+    UserAction::Next();
+
+    // Stamps of the clock go as the column keeps them, whole seconds: a
+    // company edit and a comment's Done are read back as written.
+    CTestClock clock(QDate(2026, 3, 2), 10, 0);
+    clock.AdvanceMSecs(600);
+    ASSERT_TRUE(CSqlExecutor::RunNative(
+        *m_db.Connection(),
+        QStringLiteral("INSERT INTO tblAddrCompany (CompanyID, CompanyName, IsCurrent) VALUES "
+                       "(7, 'Kauri Ltd', 1)"),
+        {}, nullptr, nullptr));
+    ASSERT_TRUE(CSqlExecutor::RunNative(
+        *m_db.Connection(),
+        QStringLiteral("INSERT INTO tblProjectComment (CommentID, ProjID, EmpID, ProjectComment) "
+                       "VALUES (5, 1, 1, 'Ring the site')"),
+        {}, nullptr, nullptr));
+    {
+        relay.CutAt(QStringLiteral("COMMIT"), CPgRelay::Cut::AfterAnswer);
+        const CActionFailureText failure(QStringLiteral("The company was not updated."));
+        CRowImage company;
+        ASSERT_TRUE(m_db.ReadRowImage(CCompanyValues::Like(7), company));
+        CCompanyValues values = CCompanyValues::From(company);
+        values.Phone = QStringLiteral("555 0100");
+        QString reason;
+        EXPECT_EQ(m_db.UpdateCompany(company, values, {}, {}, reason), ContactResult::Ok)
+            << reason.toStdString();
+        EXPECT_EQ(told(), "The company was updated. The connection to the database was lost "
+                          "before the database confirmed it; Kelvane read it back once connected "
+                          "again.");
+    }
+    UserAction::Next();
+    {
+        relay.CutAt(QStringLiteral("COMMIT"), CPgRelay::Cut::AfterAnswer);
+        const CActionFailureText failure(QStringLiteral("Comment # 5 was not marked done."));
+        const CRowImage comment =
+            CRowImage::Like(QStringLiteral("tblProjectComment"), QStringLiteral("CommentID"), 5,
+                            {QStringLiteral("ActionDate")});
+        CRowImage asRead;
+        ASSERT_TRUE(m_db.ReadRowImage(comment, asRead));
+        CRowImage done(asRead.Table(), asRead.KeyColumn(), asRead.Key());
+        done.Set(QStringLiteral("ActionDate"), QVariant::fromValue(CDateTime::CurrentDateTime()));
+        QString reason;
+        EXPECT_EQ(m_db.UpdateRowAsRead(asRead, done, reason), CRowState::Holds)
+            << reason.toStdString();
+        EXPECT_EQ(told(), "Comment # 5 was marked done. The connection to the database was lost "
+                          "before the database confirmed it; Kelvane read it back once connected "
+                          "again.");
+    }
+    UserAction::Next();
+
+    // Mark Not Active, chosen in place of a delete, is told as what it did.
+    {
+        relay.CutAt(QStringLiteral("COMMIT"), CPgRelay::Cut::AfterAnswer);
+        const CActionFailureText deleting(QStringLiteral("Task Launch was not deleted."));
+        const CActionFailureText marking(QStringLiteral("Task Launch was not marked Not Active."),
+                                         CActionFailureText::kInstead);
+        CRowImage task;
+        ASSERT_TRUE(m_db.ReadRowImage(TaskLike(3), task));
+        QString reason;
+        EXPECT_EQ(m_db.SetTaskState(task, 0, reason), CRowState::Holds) << reason.toStdString();
+        EXPECT_EQ(told(), "Task Launch was marked Not Active. The connection to the database was "
+                          "lost before the database confirmed it; Kelvane read it back once "
+                          "connected again.");
+        EXPECT_EQ(rows(QStringLiteral("SELECT State FROM tblProjectTask WHERE TaskID = 3")),
+                  QStringList({"0"}));
+    }
     m_db.ReleaseConnection(true, true);
 }
 
@@ -722,12 +946,30 @@ TEST_F(MovedFileTest, AFileMovedInsideAWriteKeepsWhatItHeld)
     EXPECT_EQ(CountRows(m_cs), 1);
 }
 
-TEST_F(MovedFileTest, ACommitTheDiskCouldNotMakeSafeIsReadBackAndToldAsItIsStored)
+TEST_F(MovedFileTest, ACommitTheDiskCouldNotMakeSafeIsToldAsPerhapsStoredNeverAsNotStored)
 {
-    // The file is opened again through a disk whose syncs fail on cue.
+    // The file is opened again through a disk whose syncs fail on cue, with
+    // another program's connection open on it.
     CFailingSync disk;
     m_db.Connection()->DropConnection();
     m_db.ResetDayKey();
+    CDBConnection other;
+    other.UseConnectionString(m_cs);
+    ASSERT_TRUE(other.Connect(false));
+    ASSERT_EQ(CountRows(m_cs), 1);
+    // The log holds a commit already: the next ones are written after it.
+    ASSERT_TRUE(CSqlExecutor::RunNative(
+        other, QStringLiteral("UPDATE tblTimeSheet SET Comment = 'x'"), {}, nullptr, nullptr));
+    // What a crash of the last program would leave at this moment: the file
+    // and its log, opened by the next program.
+    const auto leftByACrash = [this](const QString& name) {
+        const QString copy = TestEnv::TestDir() + QLatin1Char('/') + name;
+        for (const char* suffix : {"", "-wal"}) {
+            QFile::remove(copy + QLatin1String(suffix));
+            QFile::copy(m_file + QLatin1String(suffix), copy + QLatin1String(suffix));
+        }
+        return CountRows(CConnectionString::SqliteString(copy));
+    };
     disk.Fail(true);
     UserAction::Next();
     {
@@ -735,13 +977,37 @@ TEST_F(MovedFileTest, ACommitTheDiskCouldNotMakeSafeIsReadBackAndToldAsItIsStore
         EXPECT_NE(Book(m_db, 2, 600, 660), kWriteOk);
     }
     EXPECT_GE(disk.Failed(), 1);
-    // The file was read again: what it holds is told, not what it may hold.
     EXPECT_TRUE(m_db.Connection()->IsConnected());
     ASSERT_EQ(Messages().Count(), 1) << Messages().Texts().join('|').toStdString();
-    EXPECT_TRUE(Messages().Last().startsWith(QStringLiteral("The block was not stored.\n")))
+    EXPECT_TRUE(Messages().Last().startsWith(QStringLiteral("The block may have been stored.\n")))
         << Messages().Last().toStdString();
-    EXPECT_EQ(CountRows(m_cs), 1);
     EXPECT_EQ(m_db.UndoHistory().UndoCount(), 1);
+    EXPECT_EQ(leftByACrash(QStringLiteral("crash1.db")), 2);
+
+    // An import the same: its lines may have been stored.
+    Messages().Clear();
+    UserAction::Next();
+    {
+        CImportRow row;
+        row.Line = 1;
+        row.EmpID = 1;
+        row.ProjID = 1;
+        row.OrderID = 1;
+        row.TaskID = 1;
+        row.WorkDate = QDate(2026, 3, 3);
+        row.Start = 600;
+        row.Stop = 660;
+        row.TimeID = 1;
+        CTimeSheetImport import(m_db);
+        EXPECT_EQ(import.Run({row}), CTimeSheetImport::kFailed);
+        EXPECT_TRUE(UserAction::OutcomeUnknown());
+        EXPECT_EQ(FailureMessage(QStringLiteral("No time sheets were imported."), kE_CommandError,
+                                 import.Reason())
+                      .section(QLatin1Char('\n'), 0, 0),
+                  QStringLiteral("Time sheets may have been imported."));
+    }
+    EXPECT_EQ(leftByACrash(QStringLiteral("crash2.db")), 2);
+    other.ReleaseConnection(true);
 
     disk.Fail(false);
     UserAction::Next();

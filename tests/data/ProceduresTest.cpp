@@ -1,4 +1,5 @@
 #include "data/Schema.h"
+#include "data/SqlExecutor.h"
 #include "data/records/TimeSheetSet.h"
 #include "tests/support/TestDatabases.h"
 #include "tests/support/TestEnv.h"
@@ -22,6 +23,15 @@ protected:
         ASSERT_TRUE(CSchema::Create(m_pg, &error)) << error.toStdString();
         ASSERT_TRUE(CSchema::Create(m_file, &error)) << error.toStdString();
     }
+    // The task the entries name, the project's own, and another's.
+    void AddTasks()
+    {
+        ASSERT_TRUE(CSqlExecutor::RunNative(
+            m_pg,
+            QStringLiteral("INSERT INTO tblProjectTask (TaskID, ProjID, Task, State) VALUES "
+                           "(7, 5, 'Seven', 2), (8, 6, 'Eight', 2)"),
+            {}, nullptr, nullptr));
+    }
     void TearDown() override
     {
         m_pg.ReleaseConnection(true);
@@ -29,7 +39,7 @@ protected:
     }
 
     // EmpID, ProjID, OrderID, WorkDate, StartTime, StopTime, HoursWorked, TaskID, Comment,
-    // InvCost, WorkTypeID, TimeID, InvID, ObjectTypeID, ObjectID
+    // InvCost, WorkTypeID, TimeID, InvID, ObjectTypeID, ObjectID, and no write mark
     static QVariantList Entry(int timeId, int start, int stop, const QString& comment)
     {
         const CDateTime day(2026, 12, 8);
@@ -47,7 +57,9 @@ protected:
                 timeId,
                 QVariant(),
                 40,
-                99};
+                99,
+                QVariant(),
+                QVariant()};
     }
     CQueryResult Call(const QString& name, const QVariantList& args)
     {
@@ -95,6 +107,7 @@ protected:
 
 TEST_F(ProceduresTest, InsertAndUpdateGiveTheRowsOfTheRecordPath)
 {
+    AddTasks();
     const QVariantList first = Entry(3, 540, 600, QStringLiteral("It's \"done\" — 50%"));
     const CQueryResult inserted = Call(QStringLiteral("sp_TimeSheetInsert"), first);
     ASSERT_EQ(inserted.rows, 1);
@@ -119,6 +132,7 @@ TEST_F(ProceduresTest, InsertAndUpdateGiveTheRowsOfTheRecordPath)
 
 TEST_F(ProceduresTest, OverlapsDuplicatesAndVanishedRowsAreRefused)
 {
+    AddTasks();
     EXPECT_EQ(Call(QStringLiteral("sp_TimeSheetInsert"), Entry(1, 540, 600, QString()))
                   .Value(0, 1)
                   .toInt(),
@@ -154,18 +168,69 @@ TEST_F(ProceduresTest, OverlapsDuplicatesAndVanishedRowsAreRefused)
                   .toInt(),
               3);
     EXPECT_EQ(Row(m_pg, 1).at(4), QVariant::fromValue(CDateTime(2026, 12, 8, 8, 50)));
+
+    // A task that is not the project's (deleted, or another's) gets no
+    // booking; an update that keeps the row's task is not asked about it.
+    QVariantList elsewhere = Entry(4, 800, 810, QString());
+    elsewhere[7] = 8;
+    EXPECT_EQ(Call(QStringLiteral("sp_TimeSheetInsert"), elsewhere).Value(0, 1).toInt(), 4);
+    elsewhere[11] = 1;
+    EXPECT_EQ(Call(QStringLiteral("sp_TimeSheetUpdate"), elsewhere).Value(0, 1).toInt(), 4);
+    ASSERT_TRUE(CSqlExecutor::RunNative(
+        m_pg, QStringLiteral("DELETE FROM tblProjectTask WHERE TaskID = 7"), {}, nullptr, nullptr));
+    EXPECT_EQ(Call(QStringLiteral("sp_TimeSheetUpdate"), Entry(1, 530, 580, QString()))
+                  .Value(0, 1)
+                  .toInt(),
+              0);
+    EXPECT_EQ(Call(QStringLiteral("sp_TimeSheetInsert"), Entry(5, 800, 810, QString()))
+                  .Value(0, 1)
+                  .toInt(),
+              4);
+}
+
+// The write's mark goes in with the row it made, and marks below the bound
+// given go: a write whose answer is lost is known by it.
+TEST_F(ProceduresTest, AWriteStoresItsMarkWithTheKeyItMade)
+{
+    AddTasks();
+    QVariantList first = Entry(1, 540, 600, QString());
+    first[15] = Q_INT64_C(4000000000000);
+    const int key = Call(QStringLiteral("sp_TimeSheetInsert"), first).Value(0, 0).toInt();
+    QVariantList second = Entry(2, 600, 660, QString());
+    second[15] = Q_INT64_C(5000000000000);
+    second[16] = Q_INT64_C(4500000000000);
+    const int other = Call(QStringLiteral("sp_TimeSheetInsert"), second).Value(0, 0).toInt();
+    QVariantList refused = Entry(3, 590, 610, QString());
+    refused[15] = Q_INT64_C(6000000000000);
+    EXPECT_EQ(Call(QStringLiteral("sp_TimeSheetInsert"), refused).Value(0, 1).toInt(), 1);
+    CQueryResult marks;
+    ASSERT_TRUE(CSqlExecutor::RunNative(
+        m_pg, QStringLiteral("SELECT Mark, MadeKey FROM tblWriteMark ORDER BY Mark"), {}, &marks,
+        nullptr));
+    ASSERT_EQ(marks.rows, 1);
+    EXPECT_EQ(marks.Int(0, 0), Q_INT64_C(5000000000000));
+    EXPECT_EQ(marks.Int(0, 1), other);
+    EXPECT_NE(key, other);
+    QVariantList moved = Entry(1, 540, 590, QString());
+    moved[15] = Q_INT64_C(7000000000000);
+    EXPECT_EQ(Call(QStringLiteral("sp_TimeSheetUpdate"), moved).Value(0, 1).toInt(), 0);
+    ASSERT_TRUE(CSqlExecutor::RunNative(
+        m_pg, QStringLiteral("SELECT MadeKey FROM tblWriteMark WHERE Mark = 7000000000000"), {},
+        &marks, nullptr));
+    ASSERT_EQ(marks.rows, 1);
+    EXPECT_EQ(marks.Int(0, 0), key);
 }
 
 TEST_F(ProceduresTest, DeleteAndProjectTotals)
 {
-    Call(QStringLiteral("sp_TimeSheetInsert"), Entry(1, 540, 600, QString()));
-    Call(QStringLiteral("sp_TimeSheetInsert"), Entry(2, 600, 690, QString()));
     CDbError error;
     ASSERT_TRUE(CSqlExecutor::RunNative(
         m_pg,
         QStringLiteral("INSERT INTO tblProjectTask (TaskID, ProjID, ActHours) VALUES "
                        "(7, 5, 0), (8, 5, 3), (9, 6, 4)"),
         {}, nullptr, &error));
+    Call(QStringLiteral("sp_TimeSheetInsert"), Entry(1, 540, 600, QString()));
+    Call(QStringLiteral("sp_TimeSheetInsert"), Entry(2, 600, 690, QString()));
     EXPECT_EQ(Call(QStringLiteral("up_adminBuildProjectTotals"), {5}).Value(0, 0).toInt(), 2);
     CQueryResult r;
     ASSERT_TRUE(CSqlExecutor::RunNative(

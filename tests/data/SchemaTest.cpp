@@ -21,7 +21,9 @@ std::pair<int, QString> RunCreateTool(const QString& connectionString, const QSt
     tool.setProcessEnvironment(env);
     tool.start(QStringLiteral(KELVANE_CREATEDB), {connectionString});
     EXPECT_TRUE(tool.waitForFinished(60000));
-    return std::make_pair(tool.exitCode(), QString::fromLocal8Bit(tool.readAllStandardError()));
+    // What it tells, on either channel.
+    return std::make_pair(tool.exitCode(), QString::fromLocal8Bit(tool.readAllStandardOutput() +
+                                                                  tool.readAllStandardError()));
 }
 
 } // namespace
@@ -213,6 +215,12 @@ TEST_P(SchemaTest, TheCreateToolMakesADatabaseThatCanBeBookedOnAtOnce)
     EXPECT_EQ(properties.Value(0, 0).toString(), QStringLiteral("quickStart"));
     EXPECT_EQ(properties.Value(0, 1).toInt(), 1);
     EXPECT_EQ(properties.Value(1, 1).toInt(), 3);
+    // And it says how people sign on and how an employee gets a password.
+    for (const char* told :
+         {"requirePwd of tblProperty, now 3", "2     everybody gives a name and a password",
+          "0, 1  everybody picks a name, without a password", "signed on to only at her own login",
+          "Change Password", "UPDATE tblFinEmployee SET Pwd = '<password>' WHERE EmpID = 1;"})
+        EXPECT_TRUE(createError.contains(QLatin1String(told))) << told;
     CDBClass db;
     db.Connection()->UseConnectionString(m_connectionString);
     ASSERT_TRUE(db.Connect());
@@ -241,6 +249,13 @@ TEST_P(SchemaTest, ALoginLongerThanALogonNameIsToldAndSignsOnWithoutAPassword)
         Query(QStringLiteral("SELECT EmpID, NTUserName, EmpFullName FROM tblFinEmployee"));
     ASSERT_EQ(employee.rows, 1);
     EXPECT_TRUE(employee.Value(0, 1).isNull());
+    // Nobody can be told by login: everybody picks a name, as the note says.
+    EXPECT_EQ(Query(QStringLiteral("SELECT intValue FROM tblProperty "
+                                   "WHERE PropertyName = 'requirePwd'"))
+                  .Value(0, 0)
+                  .toInt(),
+              0);
+    EXPECT_TRUE(told.contains(QStringLiteral("requirePwd 0"))) << told.toStdString();
     CDBClass db;
     db.Connection()->UseConnectionString(m_connectionString);
     ASSERT_TRUE(db.Connect());

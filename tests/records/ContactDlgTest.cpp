@@ -10,6 +10,7 @@
 #include "records/ContactWindows.h"
 #include "tests/records/RecordingLauncher.h"
 #include "tests/support/ContactsFixture.h"
+#include "tests/support/DesktopLocale.h"
 #include "tests/support/ScriptedModals.h"
 #include "tests/support/StoredBytes.h"
 #include "tests/support/TestEnv.h"
@@ -26,6 +27,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include <memory>
@@ -172,6 +174,18 @@ TEST_P(ContactDlgTest, ByBusinessTypeEachTypeCountsItsCompanies)
     // Closing keeps the arrangement.
     window.close();
     EXPECT_EQ(CProfileStore().value(QStringLiteral("Window Settings/Contact_Arrange")).toInt(), 0);
+
+    // Names as the desktop sorts them, in either arrangement.
+    AddCompany(QStringLiteral("Ärger AG"), {QStringLiteral("Customer")});
+    AddCompany(QStringLiteral("Öl-Hafen"));
+    const CDesktopLocale german("de_DE");
+    CContactDlg& again = Open();
+    EXPECT_EQ(TreeLines(), QStringList({"Companies", " Alpha Ltd", " Ärger AG", " Beta Ltd",
+                                        " Gamma Ltd", " Loner Ltd", " Öl-Hafen"}));
+    again.OnCommand(CContactDlg::kCmdArrange);
+    EXPECT_EQ(TreeLines(), QStringList({"Companies", " Customer (4)", "  Alpha Ltd", "  Ärger AG",
+                                        "  Beta Ltd", "  Gamma Ltd", " Supplier (1)", "  Alpha Ltd",
+                                        " No Business Type (2)", "  Loner Ltd", "  Öl-Hafen"}));
 }
 
 TEST_P(ContactDlgTest, NamesAndCommentsShowAsTheyAreStored)
@@ -689,7 +703,10 @@ TEST_P(ContactDlgTest, EnterClosesWithoutKeepingThePlacement)
     // Written when missing, and the window opens there.
     Open();
     EXPECT_EQ(CProfileStore().value(key).toString(), QStringLiteral("(431,851,476,1171),NORM 1"));
-    EXPECT_EQ(m_window->geometry(), QRect(476, 431, 695, 420));
+    // Opened at its size, wholly on the screen, where that place would hang
+    // off a screen as small as the test's.
+    EXPECT_EQ(m_window->size(), QSize(695, 420));
+    EXPECT_TRUE(m_window->screen()->availableGeometry().contains(m_window->frameGeometry()));
     m_window->setGeometry(100, 120, 800, 500);
     m_window->OnCommand(IDOK);
     EXPECT_FALSE(m_window->isVisible());

@@ -24,6 +24,7 @@
 #include "tests/records/ProjectInfoFixture.h"
 #include "tests/support/ContactsFixture.h"
 #include "tests/support/PgRelay.h"
+#include "tests/support/TestClock.h"
 #include "ui/MyListCtrl.h"
 #include "ui/MyTreeCtrl.h"
 #include "ui/RichTextCtrl.h"
@@ -201,6 +202,50 @@ TEST_P(CommentOutageTest, AnEditAndADeleteWhoseAnswerIsLostAreReadBackAndToldDon
     ASSERT_EQ(modals.seen.size(), 1);
     EXPECT_EQ(Stored(1, QStringLiteral("ProjectComment")), QStringLiteral("Checked"));
 
+    // Stored, then changed at another desk before the read-back: updated,
+    // and told so, never "not updated".
+    modals.Then([&](CDialogBase& dialog) {
+        dialog.Control<CRichTextCtrl>(CCmtViewDlg::kIdComment)
+            ->setPlainText(QStringLiteral("Crème brûlée"));
+        relay.CutAt(QStringLiteral("COMMIT"), CPgRelay::Cut::AfterAnswer, 1,
+                    QStringLiteral("UPDATE tblProjectComment SET ProjectComment = 'Theirs' WHERE "
+                                   "CommentID = 3"));
+        UserAction::Next();
+        messages.Clear();
+        dialog.OnCommand(IDOK);
+        EXPECT_EQ(relay.GapFailures(), "");
+        const QString told = messages.Texts().join('|');
+        EXPECT_EQ(told, QStringLiteral("Comment # 3 was updated. The connection to the database "
+                                       "was lost before the database confirmed it; Kelvane read "
+                                       "it back once connected again. It was changed at another "
+                                       "desk since."));
+        return int(IDCANCEL);
+    });
+    SelectRow(RowOf(3));
+    m_window->OnCommand(CCommentDlg::kCmdView);
+    ASSERT_EQ(modals.seen.size(), 2);
+    EXPECT_EQ(Stored(3, QStringLiteral("ProjectComment")), QStringLiteral("Theirs"));
+
+    // Done, the clock between two seconds: the stamp goes as the column
+    // keeps it, and reads back as written.
+    CTestClock clock(QDate(2026, 3, 6), 10, 0);
+    clock.AdvanceMSecs(600);
+    modals.Then([&](CDialogBase& dialog) {
+        relay.CutAt(QStringLiteral("COMMIT"), CPgRelay::Cut::AfterAnswer);
+        UserAction::Next();
+        messages.Clear();
+        dialog.OnCommand(CCmtViewDlg::kIdDone);
+        EXPECT_EQ(messages.Texts().join('|'),
+                  QStringLiteral("Comment # 5 was marked done. The connection to the database was "
+                                 "lost before the database confirmed it; Kelvane read it back "
+                                 "once connected again."));
+        return int(IDCANCEL);
+    });
+    SelectRow(RowOf(5));
+    m_window->OnCommand(CCommentDlg::kCmdView);
+    ASSERT_EQ(modals.seen.size(), 3);
+    EXPECT_NE(Stored(5, QStringLiteral("ActionDate")), QStringLiteral("NULL"));
+
     // A delete from the list, the same.
     relay.CutAt(QStringLiteral("COMMIT"), CPgRelay::Cut::AfterAnswer);
     UserAction::Next();
@@ -208,7 +253,7 @@ TEST_P(CommentOutageTest, AnEditAndADeleteWhoseAnswerIsLostAreReadBackAndToldDon
     messages.Answer(kIdYes);
     SelectRow(RowOf(2));
     m_window->OnCommand(CCommentDlg::kCmdDelete);
-    EXPECT_EQ(relay.Cuts(), 2);
+    EXPECT_EQ(relay.Cuts(), 4);
     // The question, then what was done.
     ASSERT_EQ(messages.Count(), 2) << messages.Texts().join('|').toStdString();
     EXPECT_TRUE(messages.Texts().first().startsWith(QStringLiteral("Delete comment 2")));
@@ -228,13 +273,13 @@ TEST_P(CommentOutageTest, AnEditAndADeleteWhoseAnswerIsLostAreReadBackAndToldDon
         UserAction::Next();
         messages.Clear();
         dialog.OnCommand(IDOK);
-        EXPECT_EQ(relay.Cuts(), 3);
+        EXPECT_EQ(relay.Cuts(), 5);
         EXPECT_EQ(CPgRelay::ToldDone(QStringLiteral("The comment was added.")), "");
         return dialog.EndCode() == 0 ? int(IDCANCEL) : dialog.EndCode();
     });
     SelectNode(QStringLiteral("Bridge"));
     m_window->OnCommand(CCommentDlg::kCmdAdd);
-    ASSERT_EQ(modals.seen.size(), 2);
+    ASSERT_EQ(modals.seen.size(), 4);
     EXPECT_EQ(CommentCount(), before + 1);
 }
 
@@ -431,3 +476,41 @@ TEST_P(ProjectInfoOutageTest, TasksAndTotalsAreToldOnceAndStoreNothing)
 }
 
 KELVANE_INSTANTIATE_BACKENDS(ProjectInfoOutageTest);
+
+// Mark Not Active, chosen in place of a delete, whose answer is lost: read
+// back and told in its own words, never as a delete.
+TEST_P(ProjectInfoOutageTest, MarkNotActiveWhoseAnswerIsLostIsToldInItsOwnWords)
+{
+    if (!IsPostgres())
+        GTEST_SKIP() << CPgRelay::kNoNetworkToAFile;
+    CPgRelay relay(m_connectionString);
+    ASSERT_TRUE(relay.Carry(*m_db.Connection()));
+    Open(kAnn, kBridge);
+    CRecordingMessages& messages = CRecordingMessages::Current();
+    CScriptedModals modals;
+    modals.Then([&](CDialogBase& dialog) -> int {
+        auto& tasks = static_cast<CProjectTasksDlg&>(dialog);
+        auto* combo = tasks.Control<QComboBox>(CProjectTasksDlg::kIdTask);
+        combo->setCurrentIndex(combo->findText(QStringLiteral("Design")));
+        tasks.OnCommand(CProjectTasksDlg::kIdTask);
+        relay.CutAt(QStringLiteral("COMMIT"), CPgRelay::Cut::AfterAnswer);
+        UserAction::Next();
+        messages.Clear();
+        // Sure to delete it; then Yes, mark it Not Active instead.
+        messages.Answer(kIdOk);
+        messages.Answer(kIdYes);
+        tasks.OnDeleteTask();
+        EXPECT_EQ(relay.Cuts(), 1);
+        const QStringList told = messages.Texts();
+        EXPECT_EQ(told.size(), 3) << told.join('|').toStdString();
+        EXPECT_EQ(told.value(2),
+                  QStringLiteral("Task Design was marked Not Active. The connection to the "
+                                 "database was lost before the database confirmed it; Kelvane "
+                                 "read it back once connected again."));
+        return int(IDCANCEL);
+    });
+    m_window->ViewTask(0);
+    ASSERT_EQ(modals.seen.size(), 1);
+    EXPECT_EQ(Stored(QStringLiteral("SELECT State FROM tblProjectTask WHERE TaskID = 1")).toInt(),
+              0);
+}

@@ -3,7 +3,9 @@
 #include "app/PickListDlg.h"
 #include "data/ConnectionString.h"
 #include "platform/FileChooser.h"
+#include "platform/UserAction.h"
 #include "tests/review/ExchangeFixture.h"
+#include "tests/support/PgRelay.h"
 #include "ui/ProgressDlg.h"
 #include "ui/ResourceIds.h"
 
@@ -238,6 +240,43 @@ TEST_P(ExportTimeSheetsTest, CancelInTheProgressWindowWritesNoFile)
     EXPECT_EQ(status, QStringLiteral("Export cancelled - %1 was not written").arg(file));
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_EQ(Export(file), QStringLiteral("Finished Export 3000 Records written to %1").arg(file));
+}
+
+// The server ends the session after 1,000 of 3,000 rows were read: the
+// export is not called finished, the file is left as it was, and the user
+// is told how far the reading came; the next export, connected again, is whole.
+TEST_P(ExportTimeSheetsTest, RowsThatBreakOffAreToldAndNoFileIsCalledFinished)
+{
+    if (!IsPostgres())
+        GTEST_SKIP() << "a database file is read whole or not at all: no session ends under it";
+    Exec(QStringLiteral("INSERT INTO tblTimeSheet (EmpID, ProjID, OrderID, WorkDate, StartTime, "
+                        "StopTime, HoursWorked, TaskID, Comment, TimeID) SELECT 1, 5, 7, "
+                        "'2026-03-02 00:00:00', '2026-03-02 09:00:00', '2026-03-02 10:00:00', 1, "
+                        "9, 'bulk', i FROM generate_series(1, 3000) AS i"));
+    const QString file = File("cut.txt");
+    ASSERT_TRUE(WriteAll(file, "an earlier export\n"));
+    CPgRelay relay(m_connectionString);
+    ASSERT_TRUE(relay.Carry(*m_db.Connection()));
+    // The statement of the rows, ordered by their TimeID (the count is not).
+    relay.CutAfterRows(QStringLiteral("TimeID"), 1000);
+    CRecordingMessages::Current().Clear();
+    const QString status = Export(file);
+    EXPECT_EQ(relay.Cuts(), 1);
+    const QString said = QStringLiteral("The export did not finish: the reading of the rows broke "
+                                        "off after 1000 of 3000 Records. %1 was not written.")
+                             .arg(file);
+    EXPECT_TRUE(status.startsWith(said + QLatin1Char('\n'))) << status.toStdString();
+    const QStringList told = CRecordingMessages::Current().Texts();
+    ASSERT_EQ(told.size(), 1) << told.join('|').toStdString();
+    EXPECT_TRUE(told.first().startsWith(said + QLatin1Char('\n'))) << told.first().toStdString();
+    EXPECT_TRUE(told.first().contains(QStringLiteral("connection to the database")))
+        << told.first().toStdString();
+    EXPECT_EQ(ReadAll(file), QStringLiteral("an earlier export\n"));
+    EXPECT_TRUE(QDir(TestEnv::TestDir()).entryList({QStringLiteral("cut.txt.*")}).isEmpty());
+
+    UserAction::Next();
+    EXPECT_EQ(Export(file), QStringLiteral("Finished Export 3000 Records written to %1").arg(file));
+    EXPECT_EQ(ReadAll(file).count(QLatin1Char('\n')), 3002);
 }
 
 TEST_P(ExportTimeSheetsTest, TheLastDayGivesItsRowsWhateverTimeTheirWorkDateCarries)

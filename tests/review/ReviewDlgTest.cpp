@@ -1,5 +1,6 @@
 #include "office/OfficeSession.h"
 #include "tests/review/ReviewFixture.h"
+#include "tests/support/DesktopLocale.h"
 #include "tests/support/ScriptedModals.h"
 #include "tests/support/Waiting.h"
 
@@ -73,6 +74,34 @@ TEST_P(ReviewDlgTest, GridAndTotalsOfEverybodyWhateverTheRowOrder)
     Control<QPushButton>(CReviewDlg::kIdReview)->click();
     EXPECT_EQ(m_window->StatusText(), QStringLiteral("Total Days: 3, total number of records 7"));
     EXPECT_EQ(Grid(), kEverybody);
+}
+
+TEST_P(ReviewDlgTest, TheRowsAndTheDaysFollowTheDesktopsLanguage)
+{
+    BookTheWeek();
+    Exec(QStringLiteral("INSERT INTO tblProject (ProjID, ProjName, UseTeamCheck, ProjColour) "
+                        "VALUES (6, 'Ärger', ?, 1)"),
+         {false});
+    Exec(QStringLiteral("INSERT INTO tblProjectOrderBook (OrderID, OrderCode, ProjID, IsDefault, "
+                        "IsDone, OrderHourRate) VALUES (6, 'AE-6', 6, ?, ?, 50)"),
+         {true, false});
+    Exec(QStringLiteral("INSERT INTO tblProjectTask (TaskID, Task, ProjID, State, "
+                        "DefaultWorkTypeID) VALUES (8, 'Öl', 6, 2, 1)"));
+    Book(1, 6, 8, kMonday, 16 * 60, 17 * 60);
+    const CDesktopLocale german("de_DE");
+    Open();
+    Review(kMonday, kWednesday);
+    EXPECT_EQ(Headers().mid(5), QStringList({"Mo,04 Mär ", "Di,05 Mär ", "Mi,06 Mär "}));
+    QStringList projects;
+    QStringList ids;
+    for (const QStringList& row : Grid()) {
+        ids << row.at(0);
+        projects << row.at(2) + QLatin1Char('/') + row.at(3);
+    }
+    // Ärger beside Apollo, not after O'Neil's Barn; numbered in that order.
+    EXPECT_EQ(projects, QStringList({"Apollo/Launch", "Ärger/Öl", "Bridge/Build", "Bridge/Design",
+                                     "O'Neil's Barn/Roof", "  Total / "}));
+    EXPECT_EQ(ids, QStringList({"0", "1", "2", "3", "4", "5"}));
 }
 
 TEST_P(ReviewDlgTest, NamesThatDifferOnlyInCaseMakeOneRowEach)

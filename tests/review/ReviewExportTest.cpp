@@ -1,12 +1,16 @@
 #include "office/OfficeSession.h"
 #include "office/Spreadsheet.h"
 #include "office/TextDocument.h"
+#include "platform/UserAction.h"
 #include "tests/office/KillingOffice.h"
 #include "tests/office/OfficeFiles.h"
 #include "tests/review/ReviewFixture.h"
+#include "tests/support/PgRelay.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <functional>
 
 namespace {
 
@@ -110,6 +114,24 @@ TEST_P(ReviewExportTest, TheListByProjectAndTaskWithItsTotals)
     EXPECT_EQ(second.FilledCells(), sheet.FilledCells());
     for (const QString& cell : sheet.FilledCells())
         EXPECT_EQ(second.Text(cell), sheet.Text(cell)) << cell.toStdString();
+
+    // Another desk books two hours on Monday, then deletes Bob's hour there,
+    // and the list is made again without a new review: its total is that of
+    // its lines, whatever the grid last showed.
+    Book(2, 2, 3, kMonday, 15 * 60, 17 * 60, QStringLiteral("Colleague"));
+    const CXlsxSheet booked(ExportList());
+    EXPECT_EQ(Row(booked, 9, 1, 6),
+              (QStringList{"O'Neil's Barn", "Roof", "2.25", "2.00", "0.00", "0.25"}));
+    EXPECT_EQ(booked.Text(QStringLiteral("F2")).toDouble(), 12.75);
+    EXPECT_EQ(Row(booked, 11, 2, 5), (QStringList{"Total", "12.75", "6.50", "1.00", "5.25"}));
+    Exec(QStringLiteral("DELETE FROM tblTimeSheet WHERE Comment = 'Beams'"));
+    const CXlsxSheet deleted(ExportList());
+    EXPECT_EQ(Row(deleted, 7, 1, 6),
+              (QStringList{"Bridge", "Build", "3.00", "2.00", "0.00", "1.00"}));
+    EXPECT_EQ(deleted.Text(QStringLiteral("F2")).toDouble(), 11.75);
+    EXPECT_EQ(Row(deleted, 11, 2, 5), (QStringList{"Total", "11.75", "5.50", "1.00", "5.25"}));
+    // The grid keeps what it read until the next review.
+    EXPECT_EQ(m_window->GrandTotal(), 10.75);
 }
 
 TEST_P(ReviewExportTest, TheListKeepsNamesThatDifferOnlyInCaseApart)
@@ -280,6 +302,51 @@ TEST_P(ReviewExportTest, FailedQueriesAreToldAndNothingIsShown)
     EXPECT_TRUE(ExportList().isEmpty());
     EXPECT_TRUE(Messages().contains(QStringLiteral("Unable to open Project Task Times table")));
     EXPECT_FALSE(QFileInfo::exists(TestEnv::TestDir() + QStringLiteral("/documents")));
+}
+
+// The server ends the session while an export reads its rows: no workbook
+// is shown or stored as if it were the period's, and the user is told how
+// far the reading came; the next export, connected again, is whole.
+TEST_P(ReviewExportTest, RowsThatBreakOffMakeNoWorkbook)
+{
+    if (!IsPostgres())
+        GTEST_SKIP() << "a database file is read whole or not at all: no session ends under it";
+    BookTheWeek();
+    CPgRelay relay(m_connectionString);
+    ASSERT_TRUE(relay.Carry(*m_db.Connection()));
+    Review(kMonday, kWednesday);
+    ASSERT_EQ(m_window->GrandTotal(), 10.75);
+    const QString documents = TestEnv::TestDir() + QStringLiteral("/documents");
+    const struct {
+        const char* view;
+        int rows;
+        std::function<QString()> run;
+        QString heading;
+    } cases[] = {
+        {"qselTimeByProjectTaskByDay", 2, [this] { return ExportList(); },
+         QStringLiteral("The workbook was not made: the reading of the bookings broke off after "
+                        "2 records.\n")},
+        {"qselTimeJoinProjectTaskOrderAll", 3, [this] { return ExportDays(); },
+         QStringLiteral("The workbook was not made: the reading of the entries broke off after 3 "
+                        "entries.\n")},
+    };
+    for (const auto& cut : cases) {
+        SCOPED_TRACE(cut.view);
+        UserAction::Next();
+        const int cuts = relay.Cuts();
+        relay.CutAfterRows(QLatin1String(cut.view), cut.rows);
+        EXPECT_TRUE(cut.run().isEmpty());
+        EXPECT_EQ(relay.Cuts(), cuts + 1);
+        ASSERT_EQ(Messages().size(), 1) << Messages().join('|').toStdString();
+        EXPECT_TRUE(Messages().first().startsWith(cut.heading)) << Messages().first().toStdString();
+        EXPECT_TRUE(Messages().first().contains(QStringLiteral("connection to the database")))
+            << Messages().first().toStdString();
+        EXPECT_FALSE(QFileInfo::exists(documents));
+    }
+    UserAction::Next();
+    const QString file = ExportList();
+    EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
+    EXPECT_EQ(CXlsxSheet(file).Text(QStringLiteral("D11")).toDouble(), 10.75);
 }
 
 TEST_P(ReviewExportTest, AnOfficeKilledMidExportIsToldAndTheNextExportWorks)

@@ -1,4 +1,5 @@
 #include "review/ReviewGrid.h"
+#include "tests/support/DesktopLocale.h"
 #include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -68,7 +69,19 @@ TEST(ReviewGridTest, RecordsOutsideThePeriodOrFilterAddNothing)
 
 TEST(ReviewGridTest, ColumnTitlesNameEachDay)
 {
-    const QStringList titles = CReviewGrid::ColumnTitles(QDate(2024, 2, 28), 3);
-    EXPECT_EQ(titles, (QStringList{"Id", "Employee", "Project  ", "Task  ", "Total  ",
-                                   "Wed,28 Feb ", "Thu,29 Feb ", "Fri,01 Mar "}));
+    // In the desktop's language, as its dates are.
+    const struct {
+        const char* locale;
+        QStringList days;
+    } cases[] = {
+        {"en_US", {"Wed,28 Feb ", "Thu,29 Feb ", "Fri,01 Mar "}},
+        {"de_DE", {"Mi,28 Feb ", "Do,29 Feb ", "Fr,01 Mär "}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        const CDesktopLocale desktop(c.locale);
+        const QStringList titles = CReviewGrid::ColumnTitles(QDate(2024, 2, 28), 3);
+        EXPECT_EQ(titles,
+                  QStringList({"Id", "Employee", "Project  ", "Task  ", "Total  "}) + c.days);
+    }
 }

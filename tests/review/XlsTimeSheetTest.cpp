@@ -2,6 +2,7 @@
 
 #include "office/BasicModule.h"
 #include "review/TimeSheetTemplate.h"
+#include "tests/support/BetweenStatements.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -103,6 +104,78 @@ TEST_P(XlsTimeSheetTest, TheWeekReachesTheMacrosOneCallAtATime)
     EXPECT_EQ(m_record.closed, 1);
     EXPECT_EQ(Messages(), QStringList{QStringLiteral("The time sheet is stored as \"%1\"")
                                           .arg(QDir::toNativeSeparators(saved))});
+}
+
+// Another desk moves Ann's hour at 16:00 from one day to another while the
+// workbook reads the week, after each of the workbook's statements in turn:
+// whatever the moment, the hour is on one day, the lines add up to what is
+// stored, and each day's hours, first start and last stop are its lines'.
+TEST_P(XlsTimeSheetTest, AnHourMovedByAnotherDeskWhileTheWeekIsReadIsOnOneDay)
+{
+    BookTheWeek();
+    const QDate monday(2024, 3, 4);
+    const QDate friday(2024, 3, 8);
+    const double stored = Query(QStringLiteral("SELECT SUM(HoursWorked) FROM tblTimeSheet WHERE "
+                                               "EmpID = 1 AND WorkDate >= ? AND WorkDate < ?"),
+                                {QVariant::fromValue(CDateTime(monday)),
+                                 QVariant::fromValue(CDateTime(friday.addDays(1)))})
+                              .Value(0, 0)
+                              .toDouble() +
+                          1;
+    const auto moveTo = [this](const QDate& day) {
+        const CDateTime date(day);
+        Exec(QStringLiteral("UPDATE tblTimeSheet SET WorkDate = ?, StartTime = ?, StopTime = ? "
+                            "WHERE Comment = 'Moved'"),
+             {QVariant::fromValue(date), QVariant::fromValue(date.AddSecs(16 * 3600)),
+              QVariant::fromValue(date.AddSecs(17 * 3600))});
+    };
+    const auto hours = [](const QString& text) { return text.trimmed().toDouble(); };
+    Book(1, 1, 2, friday, 16 * 60, 17 * 60, QStringLiteral("Moved"));
+    for (const auto& [from, to] : {std::pair(friday, monday), std::pair(monday, friday)}) {
+        // Until the move comes after the last statement of the run.
+        int at = 0;
+        for (bool written = true; written;) {
+            ++at;
+            SCOPED_TRACE(QStringLiteral("from %1 after statement %2")
+                             .arg(from.toString(Qt::ISODate))
+                             .arg(at)
+                             .toStdString());
+            moveTo(from);
+            QFile::remove(m_folder + QStringLiteral("ts_11March24.xls"));
+            const CBetweenStatements between(*m_db.Connection(), at, [&] { moveTo(to); });
+            ASSERT_TRUE(RunSheet()) << Messages().join('|').toStdString();
+            written = between.Written();
+            double lines = 0;
+            int moved = 0;
+            for (const CXlsTimeSheet::CRow& row : m_sheet->Rows()) {
+                lines += hours(row.hours);
+                moved += row.start == QStringLiteral("16:00") ? 1 : 0;
+            }
+            EXPECT_EQ(moved, 1);
+            EXPECT_DOUBLE_EQ(lines, stored);
+            ASSERT_EQ(m_sheet->DayValues().size(), 5);
+            for (int d = 0; d < 5; ++d) {
+                const QDate day = monday.addDays(d);
+                QList<int> rows;
+                m_sheet->FindDays(day, rows);
+                double dayHours = 0;
+                QString first = QStringLiteral(" ");
+                QString last = QStringLiteral(" ");
+                for (int r : std::as_const(rows)) {
+                    const CXlsTimeSheet::CRow& row = m_sheet->Rows().at(r);
+                    dayHours += hours(row.hours);
+                    first = first == QStringLiteral(" ") ? row.start : qMin(first, row.start);
+                    last = last == QStringLiteral(" ") ? row.stop : qMax(last, row.stop);
+                }
+                const CXlsTimeSheet::CDayValues& values = m_sheet->DayValues().at(d);
+                EXPECT_DOUBLE_EQ(hours(values.hours), dayHours) << d;
+                EXPECT_EQ(values.firstStart, first) << d;
+                EXPECT_EQ(values.lastStop, last) << d;
+            }
+        }
+        // The day totals and the day rows: ten statements at least.
+        EXPECT_GT(at, 10);
+    }
 }
 
 TEST_P(XlsTimeSheetTest, AWeekWithoutRowsStillFillsAndSaves)

@@ -2,6 +2,7 @@
 
 #include "data/ConnectionString.h"
 #include "data/DBConnection.h"
+#include "data/LibPq.h"
 #include "tests/support/TestEnv.h"
 
 #include <QHash>
@@ -80,6 +81,10 @@ struct CPgRelay::CLink {
     bool started = false;
     // The answer to a statement cut after the server: dropped, up to the end.
     bool withholding = false;
+    // Another desk's statement to run once the server is done with it.
+    QByteArray gap;
+    // The rows of the statement under way the program may still have (-1: all).
+    int rowsLeft = -1;
     QHash<QByteArray, QByteArray> statements;
 
     ~CLink()
@@ -92,6 +97,7 @@ struct CPgRelay::CLink {
 };
 
 CPgRelay::CPgRelay(const QString& connectionString)
+    : m_serverString(connectionString)
 {
     CConnectionString cs(connectionString);
     m_serverPort = cs.Value(QStringLiteral("Port"), QStringLiteral("5432")).toInt();
@@ -148,13 +154,58 @@ std::string CPgRelay::ToldDone(const QString& done)
     return told.join(QLatin1Char('|')).toStdString();
 }
 
-void CPgRelay::CutAt(const QString& text, Cut cut, int times)
+void CPgRelay::CutAt(const QString& text, Cut cut, int times, const QString& gap)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_rules.push_back({text.toUtf8().toLower(), cut, times});
+    m_rules.push_back({text.toUtf8().toLower(), cut, times, gap.toUtf8()});
 }
 
-std::optional<CPgRelay::Cut> CPgRelay::Meets(const QByteArray& statement)
+std::string CPgRelay::GapFailures() const
+{
+    std::lock_guard<std::mutex> lock(const_cast<std::mutex&>(m_mutex));
+    return m_gapFailures;
+}
+
+void CPgRelay::RunInTheGap(const QByteArray& sql)
+{
+    // The other desk reaches the server directly, and its statement is done
+    // before the relay lets the program see the cut.
+    const CConnectionString cs(m_serverString);
+    const QByteArray host = cs.Value(QStringLiteral("Host"), QStringLiteral("127.0.0.1")).toUtf8();
+    const QByteArray port = QByteArray::number(m_serverPort);
+    const QByteArray database = cs.Value(QStringLiteral("Database")).toUtf8();
+    const QByteArray user = cs.Value(QStringLiteral("User ID")).toUtf8();
+    const QByteArray password = cs.Value(QStringLiteral("Password")).toUtf8();
+    const char* keys[] = {"host", "port", "dbname", "user", "password", nullptr};
+    const char* values[] = {host.constData(), port.constData(),     database.constData(),
+                            user.constData(), password.constData(), nullptr};
+    const CLibPq& pq = Pq();
+    PGconn* desk = pq.PQconnectdbParams(keys, values, 0);
+    std::string failure;
+    if (pq.PQstatus(desk) != CONNECTION_OK) {
+        failure = pq.PQerrorMessage(desk);
+    } else {
+        PGresult* result = pq.PQexec(desk, sql.constData());
+        const ExecStatusType status = pq.PQresultStatus(result);
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+            failure = pq.PQresultErrorMessage(result);
+        pq.PQclear(result);
+    }
+    pq.PQfinish(desk);
+    if (!failure.empty()) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_gapFailures += sql.toStdString() + ": " + failure;
+    }
+}
+
+void CPgRelay::CutAfterRows(const QString& text, int rows)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_rules.push_back({text.toUtf8().toLower(), Cut::AfterRows, 1, QByteArray(), rows});
+}
+
+std::optional<CPgRelay::Cut> CPgRelay::Meets(const QByteArray& statement, QByteArray* gap,
+                                             int* rows)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     const QByteArray lower = statement.toLower();
@@ -165,6 +216,8 @@ std::optional<CPgRelay::Cut> CPgRelay::Meets(const QByteArray& statement)
         if (rule.left > 0 && meets) {
             --rule.left;
             ++m_cuts;
+            *gap = rule.gap;
+            *rows = rule.rows;
             return rule.cut;
         }
     }
@@ -269,10 +322,24 @@ bool CPgRelay::FromClient(CLink& link)
                 statement = link.statements.value(CString(body, at));
                 runs = true;
             }
-            if (const std::optional<Cut> cut = runs ? Meets(statement) : std::nullopt) {
-                if (*cut == Cut::BeforeServer)
+            QByteArray gap;
+            int rows = 0;
+            if (const std::optional<Cut> cut =
+                    runs ? Meets(statement, &gap, &rows) : std::nullopt) {
+                if (*cut == Cut::BeforeServer) {
+                    // The program's session goes first: its open
+                    // transaction is rolled back before the other desk writes.
+                    ::shutdown(link.server, SHUT_RDWR);
+                    if (!gap.isEmpty())
+                        RunInTheGap(gap);
                     return false;
-                link.withholding = true;
+                }
+                if (*cut == Cut::AfterRows) {
+                    link.rowsLeft = rows;
+                } else {
+                    link.withholding = true;
+                    link.gap = gap;
+                }
             }
         }
         if (!SendAll(link.server, message.constData(), message.size()))
@@ -292,11 +359,20 @@ bool CPgRelay::FromServer(CLink& link)
         const char type = in.at(0);
         if (link.withholding) {
             in.remove(0, size);
-            // The server is done with the statement: the link goes.
-            if (type == 'Z')
+            // The server is done with the statement: the link goes, once
+            // another desk has had its say.
+            if (type == 'Z') {
+                if (!link.gap.isEmpty())
+                    RunInTheGap(link.gap);
                 return false;
+            }
             continue;
         }
+        if (type == 'D' && link.rowsLeft >= 0 && link.rowsLeft-- == 0)
+            return false;
+        // A statement done before its rows ran out leaves the rule behind.
+        if (type == 'Z')
+            link.rowsLeft = -1;
         if (!SendAll(link.client, in.constData(), size))
             return false;
         in.remove(0, size);

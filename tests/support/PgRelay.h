@@ -46,10 +46,20 @@ public:
     enum class Cut {
         AfterAnswer,  // the server carries it out; its answer is dropped and the link cut
         BeforeServer, // the link is cut as it is sent; the server never sees it
+        AfterRows,    // the link is cut once the program has had that many of its rows
     };
     // The next `times` statements whose text contains `text` (any case) are
-    // cut so; "COMMIT" is the commit itself.
-    void CutAt(const QString& text, Cut cut, int times = 1);
+    // cut so; "COMMIT" is the commit itself. `gap`, when given, is another
+    // desk's plain SQL, run on a connection of its own in the gap: after the
+    // server has carried the statement out (or as it is cut before it), and
+    // before the program can connect again.
+    void CutAt(const QString& text, Cut cut, int times = 1, const QString& gap = QString());
+    // Whether every statement run in a gap was carried out; "" or what failed.
+    std::string GapFailures() const;
+    // The next statement whose text contains `text` has its link cut after
+    // `rows` of its rows reached the program, as a server that ends the
+    // session while the program reads.
+    void CutAfterRows(const QString& text, int rows);
     // How many statements were cut so far.
     int Cuts() const { return m_cuts.load(); }
     // While refusing, every new connection is closed at once, as by a
@@ -62,14 +72,19 @@ private:
         QByteArray text;
         Cut cut;
         int left;
+        QByteArray gap;
+        int rows = 0;
     };
+    // Runs another desk's statement on the server, past the relay.
+    void RunInTheGap(const QByteArray& sql);
     void Run();
     void Accept();
     // Passes what a side sent on; false once the link is to be closed.
     bool FromClient(CLink& link);
     bool FromServer(CLink& link);
-    // How a statement about to run is cut, when it meets a rule.
-    std::optional<Cut> Meets(const QByteArray& statement);
+    // How a statement about to run is cut, when it meets a rule; the gap's
+    // statement and the rows it lets through go to `gap` and `rows`.
+    std::optional<Cut> Meets(const QByteArray& statement, QByteArray* gap, int* rows);
 
     QString m_connectionString;
     int m_serverPort = 0;
@@ -80,5 +95,7 @@ private:
     std::atomic<int> m_cuts{0};
     std::atomic<bool> m_refusing{false};
     std::vector<std::unique_ptr<CLink>> m_links;
+    QString m_serverString;
+    std::string m_gapFailures;
     std::thread m_thread;
 };

@@ -25,6 +25,7 @@ public:
         m_msecs = CLocalTime::Moment(day, hour * 60 + minute).addSecs(second).toMSecsSinceEpoch();
     }
     void Advance(qint64 seconds) { m_msecs += seconds * 1000; }
+    void AdvanceMSecs(qint64 msecs) { m_msecs += msecs; }
 
     qint64 CurrentMSecsSinceEpoch() const override { return m_msecs; }
 

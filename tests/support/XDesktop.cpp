@@ -71,11 +71,11 @@ bool CXDesktop::Start(QString* why)
         }
     }
     // The server picks a free display and prints its number.
-    QProcess* server =
-        StartProcess(QStringLiteral("Xvfb"),
-                     {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                      QStringLiteral("0"), QStringLiteral("1280x800x24"),
-                      QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    QProcess* server = StartProcess(
+        QStringLiteral("Xvfb"),
+        {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+         QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(m_screen.width).arg(m_screen.height),
+         QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     if (!server) {
         *why = QStringLiteral("Xvfb does not start");
         return false;
@@ -118,10 +118,15 @@ bool CXDesktop::Start(QString* why)
     }
     // Now and then, on a busy machine, the tray host runs and never shows
     // its panel: it gets one more start.
+    QStringList trayArguments = {QStringLiteral("--edge"), m_screen.panelEdge,
+                                 QStringLiteral("--align"), QStringLiteral("right")};
+    if (m_screen.panelHeight > 0)
+        trayArguments << QStringLiteral("--height") << QString::number(m_screen.panelHeight);
+    if (m_screen.panelReserves)
+        trayArguments << QStringLiteral("--SetDockType") << QStringLiteral("true")
+                      << QStringLiteral("--SetPartialStrut") << QStringLiteral("true");
     for (int start = 0;; ++start) {
-        QProcess* tray = StartProcess(QStringLiteral("trayer"),
-                                      {QStringLiteral("--edge"), QStringLiteral("top"),
-                                       QStringLiteral("--align"), QStringLiteral("right")});
+        QProcess* tray = StartProcess(QStringLiteral("trayer"), trayArguments);
         if (tray && WaitFor(
                         [this] {
                             return !Search({QStringLiteral("--onlyvisible"),

@@ -18,7 +18,20 @@
 // ends with the object.
 class CXDesktop {
 public:
+    // The screen, and the notification area's panel: along an edge, as high
+    // as its icons or given, reserving its strip of the screen or not.
+    struct CScreen {
+        int width = 1280;
+        int height = 800;
+        QString panelEdge = QStringLiteral("top");
+        int panelHeight = 0;
+        bool panelReserves = false;
+    };
+
     CXDesktop() = default;
+    explicit CXDesktop(const CScreen& screen)
+        : m_screen(screen)
+    {}
     ~CXDesktop();
     CXDesktop(const CXDesktop&) = delete;
     CXDesktop& operator=(const CXDesktop&) = delete;
@@ -65,6 +78,7 @@ private:
     bool IsTrayIcon(qulonglong window) const;
     QProcess* StartProcess(const QString& program, const QStringList& arguments);
 
+    CScreen m_screen;
     QTemporaryDir m_dir;
     QString m_display;
     std::vector<std::unique_ptr<QProcess>> m_processes;

@@ -378,6 +378,33 @@ TEST_P(ScheduleTimeDlgTest, CopiesWhoseCommitAnswerIsLostAreReadBackAndToldBooke
     ASSERT_EQ(Messages().size(), 1) << Messages().join('|').toStdString();
     EXPECT_TRUE(Messages().first().contains(QStringLiteral("connection to the database was lost")))
         << Messages().first().toStdString();
+
+    // Booked, then one copy deleted at another desk before the read-back:
+    // the copies were booked, and the count says what is stored.
+    CRecordingMessages::Current().Clear();
+    const int before = Booked().size();
+    relay.CutAt(QStringLiteral("COMMIT"), CPgRelay::Cut::AfterAnswer, 1,
+                QStringLiteral("DELETE FROM tblTimeSheet WHERE TimesheetID = (SELECT "
+                               "max(TimesheetID) FROM tblTimeSheet)"));
+    const int again = Run(Block(720, 780), [&booked](CScheduleTimeDlg& dlg) {
+        for (int id : {kBoxFri, kBoxSat, kBoxSun, kBoxMon})
+            dlg.OnCommand(id);
+        dlg.OnCommand(IDOK);
+        booked = dlg.BookedCount();
+    });
+    EXPECT_EQ(relay.Cuts(), 2);
+    EXPECT_EQ(relay.GapFailures(), "");
+    EXPECT_EQ(again, IDOK);
+    ASSERT_GT(booked, 1);
+    EXPECT_EQ(Booked().size(), before + booked - 1);
+    ASSERT_EQ(Messages().size(), 1) << Messages().join('|').toStdString();
+    EXPECT_TRUE(Messages().first().startsWith(QStringLiteral("The copies were booked.")))
+        << Messages().first().toStdString();
+    EXPECT_TRUE(Messages().first().contains(
+        QStringLiteral("%1 of %2 copies are booked; the copy of ").arg(booked - 1).arg(booked)))
+        << Messages().first().toStdString();
+    EXPECT_TRUE(Messages().first().endsWith(QStringLiteral(" was deleted at another desk since.")))
+        << Messages().first().toStdString();
 }
 
 TEST_P(ScheduleTimeDlgTest, AOneDayRangeOnAnUnchosenWeekdayStagesNothing)

@@ -548,8 +548,9 @@ TEST_P(TimeSheetWindowBookingTest, AWriteWhoseAnswerIsLostIsToldAsStoredAndKeeps
     ASSERT_GE(ten.y(), 0);
     ASSERT_GT(one.y(), noon.y());
 
-    // Drawn 10:00-11:00, OK: the server commits the row; its answer is lost.
-    relay.CutAt(QStringLiteral("COMMIT"), CPgRelay::Cut::AfterAnswer);
+    // Drawn 10:00-11:00, OK: the server's one call stores the row; its
+    // answer is lost.
+    relay.CutAt(QStringLiteral("sp_TimeSheetInsert"), CPgRelay::Cut::AfterAnswer);
     modals.Then(Typed(QStringLiteral("first")));
     Draw(ten, eleven);
     ASSERT_EQ(relay.Cuts(), 1);
@@ -609,11 +610,11 @@ TEST_P(TimeSheetWindowBookingTest, AWriteWhoseAnswerIsLostIsToldAsStoredAndKeeps
     ASSERT_EQ(Rows(m_day), QStringList({"0 600-720 p2 t3 o2 'third'"}));
     // (The user's next Undo is an action of its own.)
     CDBConnection& connection = *m_app.Facade()->Connection();
-    const auto undoneUnread = [&] {
+    const auto undoneUnread = [&](const QString& commit) {
         const std::string lists = Lists();
         messages.Clear();
         ASSERT_TRUE(connection.IsConnected() || connection.Connect(false));
-        relay.CutAt(QStringLiteral("COMMIT"), CPgRelay::Cut::AfterAnswer);
+        relay.CutAt(commit, CPgRelay::Cut::AfterAnswer);
         relay.Refuse(true);
         Command(ID_UNDO);
         relay.Refuse(false);
@@ -630,7 +631,7 @@ TEST_P(TimeSheetWindowBookingTest, AWriteWhoseAnswerIsLostIsToldAsStoredAndKeeps
         EXPECT_NE(Lists(), lists);
     };
     const std::string edited = Lists();
-    undoneUnread();
+    undoneUnread(QStringLiteral("COMMIT"));
     Command(ID_REDO);
     EXPECT_EQ(Rows(m_day), QStringList({"0 600-720 p2 t3 o2 'third'"}));
     EXPECT_EQ(Lists(), edited);
@@ -642,7 +643,8 @@ TEST_P(TimeSheetWindowBookingTest, AWriteWhoseAnswerIsLostIsToldAsStoredAndKeeps
     // never made twice.
     ASSERT_TRUE(Menu(eleven, QStringLiteral("Delete")));
     ASSERT_TRUE(Rows(m_day).isEmpty());
-    undoneUnread();
+    // (A row made again is the server's one call.)
+    undoneUnread(QStringLiteral("sp_TimeSheetInsert"));
 
     // Cut before the server has the commit, every try: not stored, and said
     // so; nothing is added to the history.
@@ -664,4 +666,109 @@ TEST_P(TimeSheetWindowBookingTest, AWriteWhoseAnswerIsLostIsToldAsStoredAndKeeps
     for (const QString& text : messages.Texts())
         for (const char* wrong : {"overlap", "another desk", "does not exist"})
             EXPECT_FALSE(text.contains(QLatin1String(wrong))) << text.toStdString();
+}
+
+// A write whose answer was lost is settled by what it made, whatever
+// another desk did before the program connected again; one that may have
+// been stored is never sent again, and Save Times does not come back to
+// send it.
+TEST_P(TimeSheetWindowBookingTest, ALostWriteIsSettledByWhatItMadeAndNeverSentAgain)
+{
+    if (!IsPostgres())
+        GTEST_SKIP() << CPgRelay::kNoNetworkToAFile;
+    CPgRelay relay(m_connectionString);
+    ASSERT_TRUE(relay.Carry(*m_app.Facade()->Connection()));
+    CRecordingMessages& messages = CRecordingMessages::Current();
+    auto modals = std::make_unique<CScriptedModals>();
+    const QPoint ten = Find(10 * 60);
+    const QPoint eleven = Find(11 * 60);
+    const QPoint noon = Find(12 * 60);
+    const QPoint one = Find(13 * 60);
+    const auto onlyMessage = [&messages] {
+        const QStringList texts = messages.Texts();
+        messages.Clear();
+        return texts.size() == 1 ? texts.first() : texts.join('|');
+    };
+
+    // Drawn 10:00-11:00: stored, then deleted at another desk before the
+    // read-back. Told so; never made again.
+    relay.CutAt(QStringLiteral("sp_TimeSheetInsert"), CPgRelay::Cut::AfterAnswer, 1,
+                QStringLiteral("DELETE FROM tblTimeSheet"));
+    modals->Then(Typed(QStringLiteral("first")));
+    modals->Then(Typed(QStringLiteral("first")));
+    Draw(ten, eleven);
+    ASSERT_EQ(relay.Cuts(), 1);
+    EXPECT_EQ(relay.GapFailures(), "");
+    EXPECT_EQ(modals->seen.size(), 1);
+    EXPECT_EQ(onlyMessage(),
+              QStringLiteral("The block was stored. The connection to the database was lost "
+                             "before the database confirmed it; Kelvane read it back once "
+                             "connected again. It was deleted at another desk since."));
+    EXPECT_TRUE(Rows(m_day).isEmpty()) << Rows(m_day).join('|').toStdString();
+    EXPECT_EQ(HoursOnTheLine().toStdString(), "Hours Worked 0.00");
+
+    // Drawn 12:00-13:00: stored, and its read-back cut too, while the server
+    // takes the next statement. It may have been stored: said so once, and
+    // Save Times does not come back to send it again (a second OK would meet
+    // the user's own stored block).
+    modals.reset();
+    modals = std::make_unique<CScriptedModals>();
+    relay.CutAt(QStringLiteral("sp_TimeSheetInsert"), CPgRelay::Cut::AfterAnswer);
+    relay.CutAt(QStringLiteral("FROM tblWriteMark"), CPgRelay::Cut::BeforeServer);
+    modals->Then(Typed(QStringLiteral("second")));
+    modals->Then(Typed(QStringLiteral("second")));
+    Draw(noon, one);
+    ASSERT_EQ(relay.Cuts(), 3);
+    EXPECT_EQ(modals->seen.size(), 1);
+    const QString told = onlyMessage();
+    EXPECT_TRUE(told.startsWith(QStringLiteral("The block may have been stored.\n")))
+        << told.toStdString();
+    EXPECT_EQ(Rows(m_day), QStringList({"1 720-780 p2 t3 o2 'second'"}));
+    // Once the database answers, the line shows what is stored.
+    UserAction::Next();
+    m_window->Controller().CatchUpWithDatabase();
+    Waiting::Settle();
+    EXPECT_EQ(HoursOnTheLine().toStdString(), "Hours Worked 1.00");
+
+    // Its comment changed in Save Times: stored, then changed at another
+    // desk before the read-back. Told so, and the line shows the other
+    // desk's row.
+    modals.reset();
+    modals = std::make_unique<CScriptedModals>();
+    modals->Then(Typed(QStringLiteral("third")));
+    relay.CutAt(QStringLiteral("COMMIT"), CPgRelay::Cut::AfterAnswer, 1,
+                QStringLiteral("UPDATE tblTimeSheet SET Comment = 'theirs', StopTime = "
+                               "StopTime + interval '1 hour'"));
+    ASSERT_TRUE(Menu(Find(12 * 60 + 30), QStringLiteral("Edit")));
+    EXPECT_EQ(relay.GapFailures(), "");
+    const QString changed = onlyMessage();
+    EXPECT_TRUE(changed.endsWith(QStringLiteral(
+        " was stored. The connection to the database was lost before the database confirmed it; "
+        "Kelvane read it back once connected again. It was changed at another desk since.")))
+        << changed.toStdString();
+    EXPECT_EQ(Rows(m_day), QStringList({"1 720-840 p2 t3 o2 'theirs'"}));
+    EXPECT_EQ(HoursOnTheLine().toStdString(), "Hours Worked 2.00");
+
+    // An undo stored, then changed at another desk before the read-back:
+    // done, and it goes on the redo list.
+    modals.reset();
+    modals = std::make_unique<CScriptedModals>();
+    modals->Then(Typed(QStringLiteral("fourth")));
+    UserAction::Next();
+    m_window->Controller().CatchUpWithDatabase();
+    Waiting::Settle();
+    ASSERT_TRUE(Menu(Find(13 * 60), QStringLiteral("Edit")));
+    ASSERT_EQ(Rows(m_day), QStringList({"1 720-840 p2 t3 o2 'fourth'"}));
+    messages.Clear();
+    const std::string lists = Lists();
+    relay.CutAt(QStringLiteral("COMMIT"), CPgRelay::Cut::AfterAnswer, 1,
+                QStringLiteral("UPDATE tblTimeSheet SET Comment = 'theirs again'"));
+    Command(ID_UNDO);
+    EXPECT_EQ(relay.GapFailures(), "");
+    EXPECT_EQ(onlyMessage(),
+              QStringLiteral("Undo was done. The connection to the database was lost before the "
+                             "database confirmed it; Kelvane read it back once connected again. "
+                             "It was changed at another desk since."));
+    EXPECT_EQ(Rows(m_day), QStringList({"1 720-840 p2 t3 o2 'theirs again'"}));
+    EXPECT_NE(Lists(), lists);
 }

@@ -1,4 +1,9 @@
+#include "app/DatabaseSwitch.h"
+#include "app/Profile.h"
+#include "data/Schema.h"
 #include "tests/timesheet/TimeSheetWindowFixture.h"
+#include "ui/UserCombo.h"
+#include "ui/Utilities.h"
 
 #include <QComboBox>
 
@@ -196,6 +201,111 @@ TEST_P(TimeSheetWindowKeysTest, AColleaguesSheetThatMayOnlyBeViewedIsChangedByNo
     EXPECT_TRUE(modals.seen.isEmpty());
     EXPECT_EQ(Rows(m_day), stored);
     EXPECT_TRUE(m_window->windowTitle().contains(QStringLiteral("[Read Only]")));
+}
+
+TEST_P(TimeSheetWindowKeysTest, TheRightsAreThoseOfTheDatabaseSwitchedToAtOnce)
+{
+    // Both databases sign the person at this desktop on by login name: here
+    // as Ann Lee, who may view Bob's sheet; in a database file of her own,
+    // as "Ann L.", who may not.
+    QString login;
+    GetWindowsUserName(login);
+    ASSERT_FALSE(login.isEmpty());
+    Exec(QStringLiteral("UPDATE tblFinEmployee SET NTUserName = ? WHERE EmpID = 1"), {login});
+    Exec(QStringLiteral("UPDATE tblProperty SET intValue = 3 WHERE PropertyName = 'requirePwd'"));
+    const QString here = m_connectionString;
+    const QString other =
+        TestDatabases::NewSqliteDatabase(TestEnv::TestDir(), QStringLiteral("own.db"));
+    {
+        CDBConnection conn;
+        conn.UseConnectionString(other);
+        ASSERT_TRUE(conn.Connect(false));
+        QString error;
+        ASSERT_TRUE(CSchema::Create(conn, &error)) << error.toStdString();
+        const auto run = [&conn](const QString& sql, const QVariantList& values) {
+            EXPECT_TRUE(CSqlExecutor::RunNative(conn, sql, values, nullptr, nullptr))
+                << sql.toStdString();
+        };
+        SeedAnnsProjects(run);
+        run(QStringLiteral("UPDATE tblFinEmployee SET EmpFullName = 'Ann L.', NTUserName = ?, "
+                           "SecLevel = 0 WHERE EmpID = 1"),
+            {login});
+        run(QStringLiteral("INSERT INTO tblFinEmployee (EmpID, EmpFullName, NTUserName, DeptID, "
+                           "IsCurrent, HourRateFactor, SecLevel) VALUES (2, 'Bob Hill', 'bob', 1, "
+                           "1, 1, 1)"),
+            {});
+        run(QStringLiteral("UPDATE tblProperty SET intValue = 3 WHERE PropertyName = 'requirePwd'"),
+            {});
+        conn.ReleaseConnection(true);
+    }
+    // Nothing is asked on the way; a question would be cancelled.
+    CScriptedModals modals;
+    const auto switchTo = [&](const QString& to, const QString& from) {
+        EXPECT_TRUE(
+            SwitchProgramDatabase(m_app.Facade(), m_app.Hub(), to, from, SwitchWindows::OpenAgain));
+        m_window = nullptr;
+        EXPECT_TRUE(Waiting::Until([this] {
+            m_window = dynamic_cast<CTimeAppDlg*>(m_app.Hub()->Window(ID_TIMESHEETS));
+            return m_window && m_window->isVisible() && m_window->Controller().DayLoaded();
+        }));
+    };
+    // Bob chosen in the user combo: refused with the rights message, or his
+    // sheet shown for viewing only.
+    const auto chooseBob = [this] {
+        CRecordingMessages::Current().Clear();
+        auto* users = m_window->findChild<QComboBox*>(CDialogBase::ControlName(1001));
+        const int bob = users ? users->findText(QStringLiteral("Bob Hill")) : -1;
+        EXPECT_GE(bob, 0);
+        if (bob < 0)
+            return QString();
+        users->setCurrentIndex(bob);
+        emit users->activated(bob);
+        Waiting::Settle();
+        return m_window->SelectedUserName();
+    };
+
+    switchTo(other, here);
+    ASSERT_NE(m_window, nullptr);
+    EXPECT_EQ(CProfile::DefUserName(), QStringLiteral("Ann L."));
+    EXPECT_EQ(m_app.SecurityLevel(), 0);
+    EXPECT_EQ(chooseBob(), QStringLiteral("Ann L."));
+    EXPECT_EQ(CRecordingMessages::Current().Texts(), QStringList{CUserCombo::RightsMessage()});
+    EXPECT_FALSE(m_window->windowTitle().contains(QStringLiteral("[Read Only]")))
+        << m_window->windowTitle().toStdString();
+
+    switchTo(here, other);
+    ASSERT_NE(m_window, nullptr);
+    EXPECT_EQ(CProfile::DefUserName(), QStringLiteral("Ann Lee"));
+    EXPECT_EQ(m_app.SecurityLevel(), 1);
+    EXPECT_EQ(chooseBob(), QStringLiteral("Bob Hill"));
+    EXPECT_EQ(CRecordingMessages::Current().Count(), 0)
+        << CRecordingMessages::Current().Last().toStdString();
+    EXPECT_TRUE(m_window->windowTitle().contains(QStringLiteral("[Read Only]")))
+        << m_window->windowTitle().toStdString();
+    EXPECT_TRUE(modals.seen.isEmpty()) << modals.seen.join(QLatin1Char(' ')).toStdString();
+
+    // Where everybody gives a password, the name of this database signs on
+    // to nobody there: a cancelled logon leaves the program where it was.
+    {
+        CDBConnection conn;
+        conn.UseConnectionString(other);
+        ASSERT_TRUE(conn.Connect(false));
+        ASSERT_TRUE(CSqlExecutor::RunNative(
+            conn,
+            QStringLiteral("UPDATE tblProperty SET intValue = 2 WHERE PropertyName = 'requirePwd'"),
+            {}, nullptr, nullptr));
+        conn.ReleaseConnection(true);
+    }
+    CRecordingMessages::Current().Clear();
+    EXPECT_FALSE(
+        SwitchProgramDatabase(m_app.Facade(), m_app.Hub(), other, here, SwitchWindows::OpenAgain));
+    EXPECT_EQ(modals.seen, QStringList{QStringLiteral("CLogonDlg")});
+    EXPECT_TRUE(CRecordingMessages::Current().Last().startsWith(
+        QStringLiteral("Nobody was signed on to the database")))
+        << CRecordingMessages::Current().Last().toStdString();
+    EXPECT_EQ(CProfile::DefDatabaseName(), here);
+    EXPECT_EQ(CProfile::DefUserName(), QStringLiteral("Ann Lee"));
+    EXPECT_EQ(m_app.SecurityLevel(), 1);
 }
 
 KELVANE_INSTANTIATE_BACKENDS(TimeSheetWindowKeysTest);
