@@ -7,6 +7,7 @@
 #include "platform/MessageBox.h"
 
 #include <limits>
+#include <type_traits>
 
 namespace {
 
@@ -80,13 +81,10 @@ void CBindingSet::BindNext(int& next, void* buffer, int typeClass)
     Q_ASSERT_X(next < BoundColumnCount(), "CBindingSet", "more buffers than bound columns");
     if (next >= BoundColumnCount())
         return;
-    const bool wide = m_defs[next].type == adSingle && typeClass == kDouble;
-    Q_ASSERT_X(ClassOf(m_defs[next].type) == typeClass || wide, "CBindingSet",
+    Q_ASSERT_X(ClassOf(m_defs[next].type) == typeClass, "CBindingSet",
                "buffer type does not match the column type");
-    if (ClassOf(m_defs[next].type) == typeClass || wide) {
+    if (ClassOf(m_defs[next].type) == typeClass)
         m_descriptors[next].buffer = buffer;
-        m_descriptors[next].wide = wide;
-    }
     ++next;
 }
 
@@ -95,12 +93,13 @@ void CBindingSet::SetNullImage(int column, bool applyRule)
     CColumnDescriptor& d = m_descriptors[column];
     void* p = d.buffer;
     const ReadRule rule = applyRule ? m_defs[column].rule : ReadRule::None;
-    switch (ClassOf(d)) {
+    switch (ClassOf(d.type)) {
     case kInt:
         Buf<int>(p) = rule == ReadRule::NullMinusOne ? -1 : rule == ReadRule::NullOne ? 1 : 0;
         break;
     case kFloat:
         Buf<float>(p) = rule == ReadRule::NullOne ? 1.0f : 0.0f;
+        d.stored = Buf<float>(p);
         break;
     case kDouble:
         Buf<double>(p) = rule == ReadRule::NullOne ? 1.0 : 0.0;
@@ -127,7 +126,7 @@ bool CBindingSet::HoldsNullImage(int column) const
     const CColumnDescriptor& d = m_descriptors[column];
     const void* p = d.buffer;
     const ReadRule rule = m_defs[column].rule;
-    switch (ClassOf(d)) {
+    switch (ClassOf(d.type)) {
     case kInt:
         return Buf<int>(p) == (rule == ReadRule::NullMinusOne ? -1
                                : rule == ReadRule::NullOne    ? 1
@@ -243,7 +242,7 @@ void CBindingSet::LoadValue(int i, CColumnDescriptor& d, const Cell& cell)
     }
     d.status = adFldOK;
     bool ok = true;
-    switch (ClassOf(d)) {
+    switch (ClassOf(d.type)) {
     case kInt: {
         qint64 n = cell.Int(&ok);
         const qint64 lo = d.type == adSmallInt ? std::numeric_limits<short>::min()
@@ -262,7 +261,8 @@ void CBindingSet::LoadValue(int i, CColumnDescriptor& d, const Cell& cell)
         break;
     }
     case kFloat:
-        Buf<float>(d.buffer) = static_cast<float>(cell.Double(&ok));
+        d.stored = cell.Double(&ok);
+        Buf<float>(d.buffer) = static_cast<float>(d.stored);
         break;
     case kDouble:
         Buf<double>(d.buffer) = cell.Double(&ok);
@@ -297,11 +297,11 @@ QVariant CBindingSet::BufferValue(int column) const
     // A NULL that nobody replaced stays NULL.
     if (ReadsAsNull(d.status) && HoldsNullImage(column))
         return QVariant();
-    switch (ClassOf(d)) {
+    switch (ClassOf(d.type)) {
     case kInt:
         return Buf<int>(d.buffer);
     case kFloat:
-        return static_cast<double>(Buf<float>(d.buffer));
+        return SingleValue(column);
     case kDouble:
         return Buf<double>(d.buffer);
     case kBool:
@@ -318,6 +318,20 @@ QVariant CBindingSet::BufferValue(int column) const
         break;
     }
     return QVariant();
+}
+
+double CBindingSet::SingleValue(int column) const
+{
+    const CColumnDescriptor& d = m_descriptors[column];
+    const float single = Buf<float>(d.buffer);
+    return single == static_cast<float>(d.stored) ? d.stored : single;
+}
+
+void CBindingSet::SetSingle(int column, double value)
+{
+    CColumnDescriptor& d = m_descriptors[column];
+    Buf<float>(d.buffer) = static_cast<float>(value);
+    d.stored = value;
 }
 
 namespace {
@@ -338,12 +352,18 @@ template <typename T>
 bool CBindingSet::SameAsRead(int column, const CCellRef& cell)
 {
     CColumnDescriptor& d = m_descriptors[column];
+    constexpr bool kSingle = std::is_same_v<T, float>;
     const T now = Buf<T>(d.buffer);
+    // A single is compared to the digit it would be written with.
+    const double single = kSingle ? SingleValue(column) : 0;
+    const double stored = d.stored;
     const int status = d.status;
     const bool unheld = m_unheldInRow;
     LoadValue(column, d, CRefCell{cell});
-    const bool same = Buf<T>(d.buffer) == now && ReadsAsNull(d.status) == ReadsAsNull(status);
+    const bool same = (kSingle ? SingleValue(column) == single : Buf<T>(d.buffer) == now) &&
+                      ReadsAsNull(d.status) == ReadsAsNull(status);
     Buf<T>(d.buffer) = now;
+    d.stored = stored;
     d.status = status;
     m_unheldInRow = unheld;
     return same;
@@ -353,7 +373,7 @@ bool CBindingSet::HoldsReadValue(int column, const CCellRef& cell)
 {
     if (!m_descriptors[column].buffer)
         return true;
-    switch (ClassOf(m_descriptors[column])) {
+    switch (ClassOf(m_descriptors[column].type)) {
     case kInt:
         return SameAsRead<int>(column, cell);
     case kFloat:

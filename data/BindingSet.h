@@ -27,10 +27,10 @@ class IRowStore;
 // only the current row (see CursorMode):
 //   set.Recordset()->SetCursorMode(CursorMode::ForwardOnly);
 //
-// Buffer types by column type: adInteger and adSmallInt int, adSingle float
-// (or double, to keep what another program stored to the digit), adDouble
-// and adCurrency double, adDate CDateTime, adBoolean bool, texts
-// QString, adLongVarBinary QByteArray.
+// Buffer types by column type: adInteger and adSmallInt int, adSingle float,
+// adDouble and adCurrency double, adDate CDateTime, adBoolean bool, texts
+// QString, adLongVarBinary QByteArray. A single column also keeps the value
+// as stored to its digits (SingleValue).
 class CBindingSet {
 public:
     static constexpr int kMaxColumns = 255;
@@ -89,6 +89,11 @@ public:
     // The value a bound column's buffer holds, as a variant (null when the
     // status is NULL and the buffer is still what NULL gave it).
     QVariant BufferValue(int column) const;
+    // A single column's value: as stored, to the digit, while the buffer
+    // still holds that value's single; otherwise the buffer's.
+    double SingleValue(int column) const;
+    // Sets a single column to `value`, written to the digit.
+    void SetSingle(int column, double value);
     // Whether a write leaves the column out (a NULL date, or not bound).
     bool SkippedOnWrite(int column) const;
     // Whether the column's buffer still holds what a read of `cell` gives
@@ -125,10 +130,6 @@ private:
     void BindNext(int& next, QByteArray* p) { BindNext(next, p, kBytes); }
 
     enum TypeClass { kNone, kInt, kFloat, kDouble, kBool, kText, kDate, kBytes };
-    static TypeClass ClassOf(const CColumnDescriptor& d)
-    {
-        return d.wide ? kDouble : ClassOf(d.type);
-    }
     // Asked for every cell of every row: inline.
     static TypeClass ClassOf(int adoType)
     {

@@ -61,9 +61,10 @@ struct CColumnDescriptor {
     int status = adFldOK;
     int size = 0;
     void* buffer = nullptr; // nullptr: not bound
-    // A single held in a double: read and written to the digit another
-    // program may have stored (a file's column holds a double).
-    bool wide = false;
+    // A single column's value as the database holds it, to the digit
+    // another program may have stored (a file's column holds a double). The
+    // buffer holds the single; the digits go back while it still does.
+    double stored = 0;
     QString name;
     QString caption;
     int width = 70;

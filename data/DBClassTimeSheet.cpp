@@ -534,7 +534,7 @@ int CDBClass::UpdateTimeDataRS(CTimeSheetSet* given, CTimeSheetWrite& e, CWriteV
     set->m_ProjID = e.ProjID;
     set->m_OrderID = e.OrderID;
     set->m_TaskID = e.TaskID;
-    set->m_HoursWorked = v.hours;
+    set->SetSingle(kColHoursWorked, v.hours);
     set->m_InvCost = v.cost;
     set->m_WorkDate = v.workDate;
     set->m_StartTime = v.startTime;
@@ -585,9 +585,12 @@ int CDBClass::UpdateTimeDataRS(CTimeSheetSet* given, CTimeSheetWrite& e, CWriteV
     v.objectTypeId = set->BufferValue(kColObjectTypeID);
     v.objectId = set->BufferValue(kColObjectID);
     v.invId = set->BufferValue(kColInvID);
-    // The row as stored now: the comment as the column took it.
+    // The row as stored now: a comment written as the column took it, one
+    // an update left alone as the row holds it (another program's may be
+    // longer than the column).
     e.Stored = RowAfterWrite(e, v);
-    e.Stored.Comment = StoredText(set->BufferValue(kColComment));
+    e.Stored.Comment =
+        StoredText(e.IsUpdate ? rs->Cell(kColComment).Value() : set->BufferValue(kColComment));
     RecordPendingUndo(e, v, undo);
     return finish(kWriteOk);
 }

@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 
 namespace TimeSheetFile {
@@ -64,6 +66,49 @@ const std::array<const char*, kFieldCount> kFieldNames = {
     "Comment",  "Invoice Cost", "WorkTypeID",   "TimeID",      "StartTime",
     "StopTime", "WorkDate",     "ObjectTypeID", "ObjectID",    "InvID"};
 
+// A single as the file writes a number ("%f"): its shortest decimal, the
+// digits either back end gives for it, rounded to six places half to even as
+// "%f" rounds. 22.55 as a single is "22.550000", never "22.549999".
+QByteArray SingleField(float value)
+{
+    char buffer[32];
+    const auto [end, ec] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    if (!std::isfinite(value) || ec != std::errc())
+        return QByteArray::number(static_cast<double>(value), 'f', 6);
+    // "-d.ddde+XX": the digits, and where the point goes among them.
+    const QByteArray text(buffer, end - buffer);
+    const bool negative = text.startsWith('-');
+    const qsizetype e = text.indexOf('e');
+    QByteArray digits = text.mid(negative ? 1 : 0, e - (negative ? 1 : 0));
+    digits.replace(".", "");
+    qsizetype point = 1 + text.mid(e + 1).toInt();
+    if (point < 1) {
+        digits.prepend(QByteArray(1 - point, '0'));
+        point = 1;
+    }
+    const qsizetype kept = point + 6;
+    if (digits.size() <= kept) {
+        digits.append(kept - digits.size(), '0');
+    } else {
+        const char next = digits.at(kept);
+        const bool beyond =
+            std::any_of(digits.cbegin() + kept + 1, digits.cend(), [](char c) { return c != '0'; });
+        bool up = next > '5' || (next == '5' && (beyond || (digits.at(kept - 1) - '0') % 2 == 1));
+        digits.truncate(kept);
+        for (qsizetype i = kept - 1; up && i >= 0; --i) {
+            up = digits.at(i) == '9';
+            digits[i] = up ? '0' : char(digits.at(i) + 1);
+        }
+        if (up) {
+            digits.prepend('1');
+            ++point;
+        }
+    }
+    digits.insert(point, '.');
+    return negative ? '-' + digits : digits;
+}
+
 // The fields of a data line, written one after another with commas between.
 // A NULL column is an empty field.
 class CLineWriter {
@@ -89,6 +134,12 @@ public:
     {
         if (Next(column))
             m_line += QByteArray::number(value, 'f', 6);
+    }
+    // Hours held as a single: alike from either back end.
+    void Single(int column, float value)
+    {
+        if (Next(column))
+            m_line += SingleField(value);
     }
     void Text(int column, const QString& text)
     {
@@ -219,7 +270,7 @@ QByteArray DataLine(const CTimeSheetSet& row)
     w.Int(kEmpID, row.m_EmpID);
     w.Int(kProjID, row.m_ProjID);
     w.Int(kOrderID, row.m_OrderID);
-    w.Number(kHoursWorked, row.m_HoursWorked);
+    w.Single(kHoursWorked, row.m_HoursWorked);
     w.Int(kTaskID, row.m_TaskID);
     w.Text(kComment, row.m_Comment);
     w.Number(kInvCost, row.m_InvCost);

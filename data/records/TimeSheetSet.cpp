@@ -62,7 +62,7 @@ CTimeSheetEntry CTimeSheetSet::Entry() const
     e.StartTime = m_StartTime;
     e.StopTime = m_StopTime;
     e.WorkDate = m_WorkDate;
-    e.HoursWorked = m_HoursWorked;
+    e.HoursWorked = SingleValue(7);
     // NULL and the empty text stay apart: a write that keeps the comment
     // keeps whichever is stored.
     e.Comment = IsNull(9) ? QString() : m_Comment.isNull() ? QStringLiteral("") : m_Comment;

@@ -20,7 +20,7 @@ public:
     CDateTime m_WorkDate;
     CDateTime m_StartTime;
     CDateTime m_StopTime;
-    double m_HoursWorked = 0; // a single column, held to the digit stored
+    float m_HoursWorked = 0; // to the digit stored: SingleValue / SetSingle
     int m_TaskID = 0;
     QString m_Comment;
     double m_InvCost = 0;

@@ -53,10 +53,7 @@ void Fill(CColumnDescriptor& d, int column, int round)
         *static_cast<int*>(d.buffer) = 1000 * round + column;
         break;
     case adSingle:
-        if (d.wide)
-            *static_cast<double*>(d.buffer) = 0.75 * round;
-        else
-            *static_cast<float*>(d.buffer) = 0.75f * round;
+        *static_cast<float*>(d.buffer) = 0.75f * round;
         break;
     case adDouble:
     case adCurrency:
@@ -232,6 +229,30 @@ TEST_P(RecordClassesTest, ATimeSheetUpdateNeverMovesTheRowsKey)
     EXPECT_EQ(r.Value(0, 0).toInt(), 4);
     EXPECT_EQ(r.Value(0, 1).toInt(), 2);
     EXPECT_EQ(r.Value(0, 2).toString(), QStringLiteral("kept"));
+}
+
+// Another program's single at either end of its range: the record reads it
+// as that single, through its member and through the column's descriptor
+// (an adSingle column's value is a float there), and the row keeps it to
+// the digit.
+TEST_P(RecordClassesTest, ASingleAtItsExtremesReadsAsItsValue)
+{
+    Exec(QStringLiteral("INSERT INTO tblTimeSheet (EmpID, WorkDate, TimeID, HoursWorked) VALUES "
+                        "(4, '2026-12-08 00:00:00', 1, 3e+38), "
+                        "(4, '2026-12-08 00:00:00', 2, -3e+38)"));
+    CTimeSheetSet set(&m_conn);
+    ASSERT_TRUE(
+        set.OpenTableWithQuery(nullptr, QStringLiteral("[EmpID] = 4"), QStringLiteral("[TimeID]")));
+    for (const float single : {3e38f, -3e38f}) {
+        SCOPED_TRACE(single);
+        ASSERT_FALSE(set.Recordset()->IsEOF());
+        EXPECT_EQ(set.Descriptor(7).type, adSingle);
+        EXPECT_EQ(*static_cast<const float*>(set.Descriptor(7).buffer), single);
+        EXPECT_EQ(set.m_HoursWorked, single);
+        EXPECT_EQ(static_cast<float>(set.Entry().HoursWorked), single);
+        EXPECT_EQ(Buffer(set, 7).toFloat(), single);
+        set.MoveNext();
+    }
 }
 
 TEST_P(RecordClassesTest, AnEmployeeUpdateWritesOnlyTheColumnsThisProgramKeeps)

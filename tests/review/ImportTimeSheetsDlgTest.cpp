@@ -652,10 +652,14 @@ TEST_P(RoundTripTest, FromTheFileToTheServerAndBackTheRowsStayTheSame)
     }
     BookSamples(m_db);
     // Another program's lump sum on a booked day: no times, its own hours and cost.
+    // And 22 h 33 min as this program stores hours: a single, which the file
+    // holds as a double of its own digits.
     Exec(QStringLiteral("INSERT INTO tblTimeSheet (EmpID, ProjID, OrderID, WorkDate, StartTime, "
                         "StopTime, HoursWorked, TaskID, Comment, InvCost, WorkTypeID, TimeID) "
                         "VALUES (1, 5, 7, '2026-03-02 00:00:00', NULL, NULL, 2.5, 9, 'lump sum', "
-                        "312.5, 2, 5)"));
+                        "312.5, 2, 5), (1, 5, 7, '2026-03-04 00:00:00', NULL, NULL, ?, 9, "
+                        "'22 h 33 min', 2818.75, 2, 5)"),
+         {static_cast<double>(22.55f)});
     const QStringList original = StoredRows(m_conn);
     const QString there = File("there.txt");
     CExchangeSide source(m_connectionString);
@@ -663,9 +667,12 @@ TEST_P(RoundTripTest, FromTheFileToTheServerAndBackTheRowsStayTheSame)
     EXPECT_TRUE(ReadAll(there).contains(
         QStringLiteral("1,5,7,2.500000,9,lump sum,312.500000,2,5,,,02/03/2026,,,\n")))
         << ReadAll(there).toStdString();
+    EXPECT_TRUE(ReadAll(there).contains(
+        QStringLiteral("1,5,7,22.550000,9,22 h 33 min,2818.750000,2,5,,,04/03/2026,,,\n")))
+        << ReadAll(there).toStdString();
 
     CExchangeSide server(NewExchangeDatabase(true, QStringLiteral("roundtrip")));
-    ASSERT_EQ(server.Import(there), 6);
+    ASSERT_EQ(server.Import(there), 7);
     const QString back = File("back.txt");
     server.Export(back);
     // The same file but for the database it names.
@@ -673,7 +680,7 @@ TEST_P(RoundTripTest, FromTheFileToTheServerAndBackTheRowsStayTheSame)
               ReadAll(there).section(QLatin1Char('\n'), 1));
 
     CExchangeSide file(NewExchangeDatabase(false, QStringLiteral("back")));
-    ASSERT_EQ(file.Import(back), 6);
+    ASSERT_EQ(file.Import(back), 7);
     QStringList expected = original;
     expected.replaceInStrings(QStringLiteral("Kick-off, with notes\nand more"),
                               QStringLiteral("Kick-off with notesand more"));

@@ -62,6 +62,25 @@ TEST(TimeSheetFile, ADataLineHasFifteenFieldsInTheCLocaleAndNullsAreEmpty)
               QByteArray("1,5,7,1.750000,9,Plan buildand ship ✓,262.500000,,4,"
                          "02/03/2026 22:00:00,02/03/2026 23:59:00,02/03/2026,40,3,"));
     EXPECT_EQ(kHeader.count(QLatin1Char(',')), 13);
+
+    // Hours are a single: its shortest decimal, to six places.
+    const QList<std::pair<float, const char*>> hours = {
+        {22.55f, "22.550000"},
+        {18.95f, "18.950000"},
+        {17.2f, "17.200000"},
+        {1.0f / 3, "0.333333"},
+        {0.0f, "0.000000"},
+        {-0.25f, "-0.250000"},
+        {9.9999996f, "10.000000"},
+        {0.0000015f, "0.000002"}, // halfway: to even
+        {0.0000025f, "0.000002"},
+        {3e38f, "300000000000000000000000000000000000000.000000"},
+        {-3e38f, "-300000000000000000000000000000000000000.000000"},
+    };
+    for (const auto& [single, text] : hours) {
+        row.m_HoursWorked = single;
+        EXPECT_EQ(DataLine(row).split(',').at(3), QByteArray(text)) << single;
+    }
 }
 
 TEST(TimeSheetFile, LinesAreReadWithCrlfNulsAndTheOldCodePage)

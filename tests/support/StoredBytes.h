@@ -69,11 +69,14 @@ inline QMap<QString, QString> Row(CDBConnection& connection, const QString& tabl
 }
 
 // The columns whose bytes differ ("column: before -> after"), leaving out
-// those a write is meant to change.
+// those a write is meant to change. A row missing before and after is no
+// row kept: that is said too, so that a wrong key never passes.
 inline QStringList Changed(const QMap<QString, QString>& before,
                            const QMap<QString, QString>& after, const QStringList& expected = {})
 {
     QStringList out;
+    if (before.isEmpty() && after.isEmpty())
+        return {QStringLiteral("(no row, before or after)")};
     if (before.isEmpty() != after.isEmpty())
         return {after.isEmpty() ? QStringLiteral("(row gone)") : QStringLiteral("(row added)")};
     for (auto it = before.constBegin(); it != before.constEnd(); ++it)

@@ -181,7 +181,7 @@ TEST_P(AdminRowsTest, ARowBelongsToItsDayWhateverTimeItsWorkDateCarries)
 // keeps its stored bytes, and nothing is said of what the user left alone.
 TEST_P(AdminRowsTest, WhatTheUserDidNotTouchKeepsItsStoredBytes)
 {
-    enum class Act { ShowDay, Move, Resize, WorkType, MoveAndUndo };
+    enum class Act { ShowDay, Move, Resize, WorkType, MoveAndUndo, WorkTypeAndUndo };
     struct CCase {
         Act act;
         QVariant comment;
@@ -193,10 +193,12 @@ TEST_P(AdminRowsTest, WhatTheUserDidNotTouchKeepsItsStoredBytes)
         const char* what;
         int timeId = 1;
         QVariant workType = 2;
-        int seconds = 0; // of the stored start
+        int seconds = 0;       // of the stored start
+        bool fileOnly = false; // a value only the database file holds
     };
     const QString full = QString(254, QLatin1Char('c')) + QChar(0x00e9);
     const QString lines = QStringLiteral("Gate code\r\n1234  ");
+    const QString longer = QString(299, QLatin1Char('l')) + QChar(0x00e9);
     const QList<CCase> cases = {
         {Act::Move, full, 600, 660, 1, 80, "starttime stoptime",
          "a move keeps a comment of 255 characters"},
@@ -214,6 +216,9 @@ TEST_P(AdminRowsTest, WhatTheUserDidNotTouchKeepsItsStoredBytes)
          "undoing a move brings back hours beyond a float and a NULL comment"},
         {Act::MoveAndUndo, full, 600, 660, 1.0 / 3, 80, "",
          "undoing a move brings back a comment of 255 characters"},
+        {Act::WorkTypeAndUndo, longer, 600, 660, 1, 80, "",
+         "Save Times with another work type, undone, keeps a comment longer than its column", 1, 2,
+         0, true},
         {Act::ShowDay, QStringLiteral("lump sum"), 0, 0, 2.5, 200, "",
          "showing the day keeps a lump sum booked at 00:00 to 00:00"},
         {Act::ShowDay, QVariant(), 600, 660, 0, 80, "",
@@ -224,6 +229,8 @@ TEST_P(AdminRowsTest, WhatTheUserDidNotTouchKeepsItsStoredBytes)
     };
     for (const CCase& c : cases) {
         SCOPED_TRACE(c.what);
+        if (c.fileOnly && IsPostgres())
+            continue;
         Exec(QStringLiteral("DELETE FROM tblTimeSheet"));
         Exec(QStringLiteral("INSERT INTO tblTimeSheet (EmpID, ProjID, OrderID, TaskID, "
                             "WorkTypeID, WorkDate, StartTime, StopTime, TimeID, HoursWorked, "
@@ -238,6 +245,7 @@ TEST_P(AdminRowsTest, WhatTheUserDidNotTouchKeepsItsStoredBytes)
                                     QStringLiteral("TimesheetID"), key);
         };
         const QMap<QString, QString> before = bytes();
+        ASSERT_FALSE(before.isEmpty()) << "the row is stored";
         // A window of its own for each row: the last one's undo steps are gone.
         m_ctl.reset();
         m_ctl = std::make_unique<CTimeSheetController>(m_control, m_db, m_ui);
@@ -253,7 +261,8 @@ TEST_P(AdminRowsTest, WhatTheUserDidNotTouchKeepsItsStoredBytes)
         case Act::Resize:
             m_ctl->OnTimeChange(1, 600, 720, kBridge);
             break;
-        case Act::WorkType: {
+        case Act::WorkType:
+        case Act::WorkTypeAndUndo: {
             CScriptedModals modals;
             modals.Then([&modals](CDialogBase& dialog) {
                 modals.Then([](CDialogBase& pick) {
@@ -270,6 +279,13 @@ TEST_P(AdminRowsTest, WhatTheUserDidNotTouchKeepsItsStoredBytes)
             });
             m_ctl->OnWantsEdit(kBridge, 1);
             EXPECT_EQ(modals.seen, QStringList({"CSaveTimesDlg", "CPickListDlg"}));
+            if (c.act == Act::WorkType)
+                break;
+            EXPECT_EQ(StoredBytes::Changed(before, bytes(), {QStringLiteral("worktypeid")}),
+                      QStringList());
+            EXPECT_NE(bytes(), before);
+            UserAction::Next();
+            m_ctl->OnUndo();
             break;
         }
         case Act::MoveAndUndo:

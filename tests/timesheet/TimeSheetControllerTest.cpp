@@ -26,7 +26,12 @@ TEST_P(TimeSheetControllerTest, TheDayShowsRoundedBlocksAndDropsOnlyEmptyRows)
     Book(2, 23 * 60, 23 * 60 + 59);
     Book(3, 12 * 60, 12 * 60);          // stored without length or hours: removed
     Book(4, 13 * 60 + 1, 13 * 60 + 14); // rounds to nothing: kept
+    Book(5, 14 * 60, 14 * 60);          // without length, with hours but no cost: kept
     Exec(QStringLiteral("UPDATE tblTimeSheet SET HoursWorked = 0 WHERE TimeID = 3"));
+    const CQueryResult five =
+        Query(QStringLiteral("SELECT HoursWorked, InvCost FROM tblTimeSheet WHERE TimeID = 5"));
+    ASSERT_EQ(five.Value(0, 0).toDouble(), 1.0);
+    ASSERT_TRUE(five.Value(0, 1).isNull());
     m_ctl->Start(m_day);
     m_ctl->OnReady();
     EXPECT_EQ(m_ui.layouts, 1);
@@ -34,8 +39,9 @@ TEST_P(TimeSheetControllerTest, TheDayShowsRoundedBlocksAndDropsOnlyEmptyRows)
     EXPECT_EQ(m_fake->CallsOf(kSetTimesheetTimes),
               QList<QStringList>({{"1", "495", "600", "1", ""},
                                   {"2", "1380", "1440", "1", ""},
-                                  {"4", "795", "810", "1", ""}}));
-    EXPECT_EQ(Rows().size(), 3);
+                                  {"4", "795", "810", "1", ""},
+                                  {"5", "840", "855", "1", ""}}));
+    EXPECT_EQ(Rows().size(), 4);
     EXPECT_TRUE(Messages().isEmpty());
 
     // Later Ready events (after a resize) load nothing again.

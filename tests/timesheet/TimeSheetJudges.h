@@ -86,17 +86,20 @@ inline QString OrderCode(int order)
 }
 
 // Save Times shown once when the step opens it, else no dialog (the
-// pick lists it opens aside).
+// pick lists it opens aside): judged by name, so that no other dialog
+// stands in for it.
 inline QString JudgeDialogs(const CScriptedModals& modals, bool expected, const QString& status)
 {
     QStringList shown;
     for (const QString& name : modals.seen)
         if (name != QLatin1String("CPickListDlg"))
             shown << name;
-    if (shown.size() == (expected ? 1 : 0))
+    const QStringList wanted =
+        expected ? QStringList{QStringLiteral("CSaveTimesDlg")} : QStringList();
+    if (shown == wanted)
         return QString();
-    return QStringLiteral("dialogs shown: [%1], status '%2'")
-        .arg(shown.join(QLatin1Char(' ')), status);
+    return QStringLiteral("dialogs shown: [%1], expected [%2], status '%3'")
+        .arg(shown.join(QLatin1Char(' ')), wanted.join(QLatin1Char(' ')), status);
 }
 
 } // namespace SheetJudges

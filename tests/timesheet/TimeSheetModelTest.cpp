@@ -802,6 +802,14 @@ protected:
             .arg(late.join(QLatin1Char(' ')), texts.join(QLatin1Char('|')));
     }
 
+    // The same after a run's last step, once what it posted has run: no
+    // next step judges it.
+    QString LateAfterTheLast()
+    {
+        Waiting::Settle();
+        return Late();
+    }
+
     // --- What the program holds ---------------------------------------------------
 
     // The rows, the histories and every desk's whole line against the model,
@@ -999,9 +1007,16 @@ protected:
     // steps that ran are kept in `ran` (a step the model cannot take is left).
     QString Replay(const std::vector<Action>& steps, std::vector<Action>* ran = nullptr)
     {
-        return RandomRuns::Replay(
+        std::vector<Action> local;
+        std::vector<Action>* done = ran ? ran : &local;
+        const QString why = RandomRuns::Replay(
             steps, [this] { Reset(); },
-            [this](const Action& act, QString& why) { return Run(act, why); }, ran);
+            [this](const Action& act, QString& why) { return Run(act, why); }, done);
+        if (!why.isEmpty())
+            return why;
+        const QString late = LateAfterTheLast();
+        return late.isEmpty() ? QString()
+                              : QStringLiteral("after step %1: %2").arg(done->size()).arg(late);
     }
     std::vector<Action> Shrink(std::vector<Action> steps, QString& why)
     {
@@ -1140,6 +1155,8 @@ protected:
                 if (Run(act, why))
                     done.push_back(act);
             }
+            if (why.isEmpty())
+                why = LateAfterTheLast();
             if (why.isEmpty())
                 continue;
             const QString first = QStringLiteral("after step %1: %2").arg(done.size()).arg(why);
