@@ -7,6 +7,7 @@
 
 class CDummyDlg;
 class QWidget;
+struct CTimeSheetEntry;
 
 // What the hub needs of each top-level window it opens.
 class IHubWindow {
@@ -36,6 +37,12 @@ public:
     virtual void ShowRecord(const QDate& /*day*/, int /*projId*/, const QString& /*user*/,
                             int /*empId*/, int /*start*/, int /*stop*/, const QString& /*text*/)
     {}
+    // The same by the row's key: its row as stored now in the details, or
+    // nothing of it when it is gone.
+    virtual void ShowStoredRow(const QDate& /*day*/, int /*timesheetId*/) {}
+    // The auto timer: the program's time sheet wrote the row of a key (as
+    // stored now; null when it deleted it).
+    virtual void TimeSheetRowWritten(int /*timesheetId*/, const CTimeSheetEntry* /*stored*/) {}
 };
 
 // Makes the window of a command (ID_TIMESHEETS, ID_REVIEW, ...). Windows of

@@ -13,6 +13,7 @@
 #include "ui/CaptionWidth.h"
 #include "ui/ComboItems.h"
 #include "ui/MenuBuilder.h"
+#include "ui/ModalRuns.h"
 #include "ui/PlainLabel.h"
 #include "ui/ProjComboEx.h"
 #include "ui/ResourceIds.h"
@@ -177,9 +178,9 @@ void CAutoTimingDlg::OnGo()
 {
     const QDateTime now = CClock::Now();
     if (m_timing) {
+        // The engine shows the time sheet as stored once it has booked what passed.
         m_logStop = now;
         m_engine->StopTiming();
-        RefreshTimesheet(now.date());
         EnableTimesheetEditing(true);
         m_go->SetTip(m_project->currentText(), 0);
         return;
@@ -428,6 +429,23 @@ void CAutoTimingDlg::RefreshTimesheet(const QDate& day)
 {
     if (m_hub)
         m_hub->RefreshTimesheet(day);
+}
+
+void CAutoTimingDlg::ShowStoredBlock(const QDate& day, int timesheetId)
+{
+    if (IHubWindow* sheet = m_hub ? m_hub->Window(ID_TIMESHEETS) : nullptr)
+        sheet->ShowStoredRow(day, timesheetId);
+}
+
+bool CAutoTimingDlg::TimeSheetBusy() const
+{
+    IHubWindow* sheet = m_hub ? m_hub->Window(ID_TIMESHEETS) : nullptr;
+    return sheet && CModalRuns::HasRunsOver(sheet->Widget());
+}
+
+void CAutoTimingDlg::TimeSheetRowWritten(int timesheetId, const CTimeSheetEntry* stored)
+{
+    m_engine->TakeTimeSheetsWrite(timesheetId, stored);
 }
 
 void CAutoTimingDlg::SetTrayIcon(int iconId, const QString& tip)

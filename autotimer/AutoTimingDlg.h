@@ -48,6 +48,7 @@ public:
     // ID_STOP_TIMING stops timing; any other flag closes the window without asking.
     void CloseWindow(int flag) override;
     bool IsTiming() const override { return m_timing; }
+    void TimeSheetRowWritten(int timesheetId, const CTimeSheetEntry* stored) override;
 
     // ---- IAutoTimerOwner -----------------------------------------------------------------
     void OnGo() override;
@@ -78,6 +79,8 @@ private:
     void SetTimesheetReadOnly(int state) override;
     void EnableTimesheetEditing(bool enable) override;
     void RefreshTimesheet(const QDate& day) override;
+    void ShowStoredBlock(const QDate& day, int timesheetId) override;
+    bool TimeSheetBusy() const override;
     void SetTrayIcon(int iconId, const QString& tip) override;
 
     void BuildControls();

@@ -11,7 +11,6 @@
 #include "platform/LocalTime.h"
 #include "platform/MessageBox.h"
 #include "platform/UserAction.h"
-#include "ui/StringTable.h"
 
 #include <cmath>
 
@@ -27,19 +26,11 @@ const QString kClashQuestion =
 const QString kNotStoredYet =
     QStringLiteral("The time since %1 is not stored yet: the database cannot store it just now. "
                    "Timing goes on, and the time will be stored when the database answers again.");
-const QString kNotStored =
-    QStringLiteral("Timing has stopped, but the time since %1 could not be stored: the database "
-                   "cannot store it just now. Book it in the time sheet when the database "
-                   "answers again.");
 // The same when the connection was lost as the time was being stored.
 const QString kMaybeNotStoredYet =
     QStringLiteral("The time since %1 may not be stored yet: the connection to the database was "
                    "lost while it was being stored. Timing goes on; what the database holds is "
                    "read again when it answers.");
-const QString kMaybeNotStored =
-    QStringLiteral("Timing has stopped, but the time since %1 may not have been stored: the "
-                   "connection to the database was lost while it was being stored. See the "
-                   "time sheet when the database answers again.");
 // Why timing ended other than by the user's Stop: said in the window and
 // the tray's tip, followed by "; auto timing stopped at <time>."
 const QString kBlockChanged = QStringLiteral("The running block was changed at another desk");
@@ -53,6 +44,17 @@ const QString kStoredOver =
     QStringLiteral("Another booking was stored where the running block would grow");
 const QString kStopTimeReached = QStringLiteral("The daily stop time of %1 is reached");
 const QString kDayEnded = QStringLiteral("The day of the running block has ended");
+// The same reasons in words that fit a line of the tray's tip (its whole
+// text is cut at 128 characters, its first line the program's own).
+const QString kTipStopped = QStringLiteral("Auto timing stopped at %1: %2.");
+const QString kBlockChangedTip = QStringLiteral("the block was changed at another desk");
+const QString kBlockDeletedTip = QStringLiteral("the block was deleted at another desk");
+const QString kBlockCoveredTip = QStringLiteral("another booking lies over the block");
+const QString kBookedAheadTip = QStringLiteral("the time from %1 is booked already");
+const QString kEndsAtNextTip = QStringLiteral("the block ends at %1, where another booking begins");
+const QString kStoredOverTip = QStringLiteral("another booking lies where the block would grow");
+const QString kStopTimeReachedTip = QStringLiteral("the daily stop time of %1 is reached");
+const QString kDayEndedTip = QStringLiteral("the day of the block has ended");
 
 constexpr int kFrameIcons[] = {178, 179, 180, 181, 182, 183};
 
@@ -160,13 +162,12 @@ int CBookTime::StopAhead(const QDateTime& now) const
     return stop;
 }
 
-bool CBookTime::GivesBackLastInterval(const QDateTime& now) const
+bool CBookTime::LessThanHalfUsed(int stop, const QDateTime& now) const
 {
     // Its stop is farther ahead than the boundary before it is behind: on
     // the night the clock goes back that boundary may be an hour behind.
     const QDateTime minute = OnTheMinute(now);
-    return OnBookingDay(m_stopMinutes - m_interval).secsTo(minute) <
-           minute.secsTo(OnBookingDay(m_stopMinutes));
+    return OnBookingDay(stop - m_interval).secsTo(minute) < minute.secsTo(OnBookingDay(stop));
 }
 
 QDateTime CBookTime::OnTheMinute(const QDateTime& moment)
@@ -193,10 +194,12 @@ int CBookTime::StartTiming(int projId, int taskId, int& start, int& stop)
     m_logged = m_tipStart = m_tipStop = false;
     m_unstored = m_unstoredTold = false;
     m_row.reset();
-    m_mustEnd = false;
+    m_lastKey = -1;
+    m_mustEnd = m_endsByClock = m_deletedHere = false;
     m_maybeStored = false;
     m_triedStop = -1;
     m_stopReason.clear();
+    m_stopTip.clear();
     m_empId = m_orderId = -1;
     m_advanceCount = 0;
     m_projId = projId;
@@ -250,8 +253,20 @@ void CBookTime::RestorePrevious()
 
 void CBookTime::PassBlock()
 {
-    m_owner.PassRecordToTimesheet(m_bookDay, m_projId, m_userName, m_empId, m_startMinutes,
-                                  m_stopMinutes, kLogged);
+    // A stored block is shown as its row holds it (the comment and cost of
+    // another desk's change included), never as a mix of that and this run.
+    if (m_row)
+        m_owner.ShowStoredBlock(m_bookDay, m_row->TimesheetID);
+    else
+        m_owner.PassRecordToTimesheet(m_bookDay, m_projId, m_userName, m_empId, m_startMinutes,
+                                      m_stopMinutes, kLogged);
+}
+
+void CBookTime::ForgetRow()
+{
+    if (m_row)
+        m_lastKey = m_row->TimesheetID;
+    m_row.reset();
 }
 
 int CBookTime::CheckAndBook(int projId, int taskId, int& start, int& stop, bool timesGiven)
@@ -362,10 +377,14 @@ int CBookTime::CheckAndBook(int projId, int taskId, int& start, int& stop, bool 
     if (written != kWriteOk) {
         m_dbFailed = IsDatabaseFailure(written);
         m_maybeStored = m_dbFailed && UserAction::OutcomeUnknown();
+        // The time sheet reads its day again once the database answers.
+        if (m_maybeStored)
+            m_db.MarkDayOutOfStep();
         return kFailed;
     }
     // Known by its key from now on: its number may be another's tomorrow.
     m_row = entry.Stored;
+    m_lastKey = entry.Stored.TimesheetID;
     m_maybeStored = false;
     m_startMinutes = start;
     m_stopMinutes = stop;
@@ -387,13 +406,13 @@ bool CBookTime::BookEntry(int stop)
         m_dbFailed = true;
         return false;
     case BlockState::Changed:
-        EndFor(kBlockChanged);
+        EndFor(kBlockChanged, kBlockChangedTip);
         return false;
     case BlockState::Gone:
-        EndFor(kBlockDeleted);
+        EndFor(kBlockDeleted, kBlockDeletedTip);
         return false;
     case BlockState::Covered:
-        EndFor(kBlockCovered.arg(Describe(other)));
+        EndFor(kBlockCovered.arg(Describe(other)), kBlockCoveredTip);
         return false;
     case BlockState::Holds:
         break;
@@ -401,13 +420,15 @@ bool CBookTime::BookEntry(int stop)
     // Timing on with nothing more to book would claim time it does not
     // book: it ends at the booking that follows.
     if (limit <= m_stopMinutes) {
-        EndFor(kBookedAhead.arg(HourMinute(m_stopMinutes), Describe(other)));
+        EndFor(kBookedAhead.arg(HourMinute(m_stopMinutes), Describe(other)),
+               kBookedAheadTip.arg(HourMinute(m_stopMinutes)));
         return false;
     }
     if (WriteStop(limit) != kWriteOk)
         return false;
     if (limit < stop)
-        EndFor(kEndsAtNext.arg(HourMinute(limit), Describe(other)));
+        EndFor(kEndsAtNext.arg(HourMinute(limit), Describe(other)),
+               kEndsAtNextTip.arg(HourMinute(limit)));
     return true;
 }
 
@@ -496,18 +517,22 @@ int CBookTime::WriteStop(int stop)
         m_stopMinutes = stop;
         m_blockStop = OnBookingDay(stop);
         if (m_startMinutes == stop) {
-            m_row.reset(); // given back whole: the row is gone
+            ForgetRow(); // given back whole: the row is gone
         } else {
             m_row = entry.Stored;
+            m_lastKey = entry.Stored.TimesheetID;
             m_logged = m_tipStart = m_tipStop = true;
         }
         break;
     case kWriteChangedElsewhere:
-        m_row.reset();
-        EndFor(entry.Stored.TimesheetID < 0 ? kBlockDeleted : kBlockChanged);
+        ForgetRow();
+        if (entry.Stored.TimesheetID < 0)
+            EndFor(kBlockDeleted, kBlockDeletedTip);
+        else
+            EndFor(kBlockChanged, kBlockChangedTip);
         break;
     case kWriteOverlap:
-        EndFor(kStoredOver);
+        EndFor(kStoredOver, kStoredOverTip);
         break;
     case kWriteBelowZero:
     case kWriteAbove1440:
@@ -519,6 +544,8 @@ int CBookTime::WriteStop(int stop)
         if (m_dbFailed && UserAction::OutcomeUnknown()) {
             m_maybeStored = true;
             m_triedStop = stop;
+            // The time sheet reads its day again once the database answers.
+            m_db.MarkDayOutOfStep();
         }
         break;
     }
@@ -568,11 +595,13 @@ bool CBookTime::AdoptFirstBlock(int start, int stop)
     return false;
 }
 
-void CBookTime::EndFor(const QString& reason)
+void CBookTime::EndFor(const QString& reason, const QString& tip, bool byClock)
 {
     m_mustEnd = true;
-    m_stopReason = reason + QStringLiteral("; auto timing stopped at %1.")
-                                .arg(HourMinute(MinutesNow(CClock::Now()) % kMidnight));
+    m_endsByClock = byClock;
+    const QString at = HourMinute(MinutesNow(CClock::Now()) % kMidnight);
+    m_stopReason = reason + QStringLiteral("; auto timing stopped at %1.").arg(at);
+    m_stopTip = kTipStopped.arg(at, tip);
 }
 
 QString CBookTime::Describe(const CTimeSheetEntry& row)
@@ -632,8 +661,10 @@ int CBookTime::Store(int stop)
     }
     if (result == kBooked && m_logged)
         NoteStored();
-    else if (result == kFailed || result == kRefused)
-        m_unstored = false; // refused, and told so: nothing is left to store
+    else if ((result == kFailed || result == kRefused) && !m_mustEnd)
+        m_unstored = false; // the user would not book it: nothing is left to store
+    // A block that is no longer the run's to grow leaves its time in hand
+    // for the end of timing (Settle).
     return result;
 }
 
@@ -680,15 +711,19 @@ void CBookTime::TimerProc(int id)
         OnSecondTick(m_startMinutes, m_stopMinutes);
         return;
     }
-    if (id != kBookTimerId || m_questionOpen)
+    // A question of its own open, or a dialog of the time sheet: the tick
+    // waits for the next, which books what passed meanwhile.
+    if (id != kBookTimerId || m_questionOpen || m_owner.TimeSheetBusy())
         return;
     // A tick of its own: the database may answer again since the last one.
     UserAction::Next();
     m_lastTick = CClock::Now();
+    // The day could not be read at this tick: the time sheet is left as it is.
+    bool unread = false;
     if (m_logged || m_unstored) {
         // The day's block ends with it; stopping stores what is still in hand.
         if (m_lastTick.date() != m_bookDay) {
-            EndFor(kDayEnded);
+            EndFor(kDayEnded, kDayEndedTip, true);
             StopTiming();
             return;
         }
@@ -696,7 +731,8 @@ void CBookTime::TimerProc(int id)
         // A block never shrinks at a tick.
         const bool grows = m_startMinutes < newStop && newStop > m_stopMinutes;
         if (grows && IsAfterStopTime(newStop)) {
-            EndFor(kStopTimeReached.arg(HourMinute(m_stopLimit)));
+            EndFor(kStopTimeReached.arg(HourMinute(m_stopLimit)),
+                   kStopTimeReachedTip.arg(HourMinute(m_stopLimit)), true);
             m_status = kRefused;
             m_owner.OnGo();
         } else if (grows || m_unstored) {
@@ -716,14 +752,15 @@ void CBookTime::TimerProc(int id)
                 return m_dbFailed ? kFailed : kBooked;
             });
             if (state == BlockState::Changed)
-                EndFor(kBlockChanged);
+                EndFor(kBlockChanged, kBlockChangedTip);
             else if (state == BlockState::Gone)
-                EndFor(kBlockDeleted);
+                EndFor(kBlockDeleted, kBlockDeletedTip);
             else if (state == BlockState::Covered)
-                EndFor(kBlockCovered.arg(Describe(other)));
+                EndFor(kBlockCovered.arg(Describe(other)), kBlockCoveredTip);
             if (state != BlockState::Holds && state != BlockState::Unread)
-                m_row.reset();
+                ForgetRow();
             // A day that cannot be read now is looked at again at the next tick.
+            unread = state == BlockState::Unread;
             m_status = kBooked;
         }
     } else {
@@ -737,17 +774,17 @@ void CBookTime::TimerProc(int id)
     }
     TellUnstored();
     if (m_mustEnd) {
-        // The time sheet shows what is stored now, the other desk's too.
-        if (m_logged)
-            m_owner.RefreshTimesheet(m_bookDay);
+        // Stopping shows the time sheet as stored, the other desk's changes too.
         StopTiming();
     } else if (m_status == kBooked && m_unstored) {
         // The time sheet keeps what it shows: it is what the database holds.
         m_owner.UpdateWindowText();
     } else if (m_status == kBooked && m_logged) {
         // Reloaded first: a reload would put the day's first block in the details.
-        m_owner.RefreshTimesheet(m_bookDay);
-        PassBlock();
+        if (!unread) {
+            m_owner.RefreshTimesheet(m_bookDay);
+            PassBlock();
+        }
         m_owner.UpdateWindowText();
     } else if (m_status == kFailed || m_status == kRefused) {
         StopTiming();
@@ -785,60 +822,4 @@ bool CBookTime::IsTimerActive(int id) const
 int CBookTime::TimerInterval(int id) const
 {
     return id == kBookTimerId ? m_bookTimer.interval() : m_trayTimer.interval();
-}
-
-// ---- Stopping --------------------------------------------------------------------------------
-
-bool CBookTime::StopTiming()
-{
-    m_bookTimer.stop();
-    m_trayTimer.stop();
-    // A last try at the time in hand; a loss is never passed over in silence.
-    if (m_unstored && m_projId >= 0 && !m_storing) {
-        Store(m_wantedStop);
-        if (m_unstored)
-            ShowMessageBox(
-                (m_maybeStored ? kMaybeNotStored : kNotStored).arg(HourMinute(UnstoredSince())),
-                kMbOk | kMbIconWarning);
-        else if (m_logged)
-            m_owner.RefreshTimesheet(m_bookDay);
-    }
-    m_unstored = m_unstoredTold = false;
-    if (m_projId >= 0) {
-        m_prevProjId = m_projId;
-        m_prevProjName = m_projName;
-        m_prevStart = m_startMinutes;
-        m_prevStop = m_stopMinutes;
-    }
-    m_projId = -1;
-    const bool booked = m_logged && m_row;
-    m_running = false;
-
-    // Only a block this run wrote gives back its last interval, and only
-    // while its row holds what this run wrote.
-    if (booked && m_roundStop && GivesBackLastInterval(CClock::Now()) &&
-        WriteStop(m_stopMinutes - m_interval) == kWriteOk) {
-        m_prevStop = m_stopMinutes;
-        // A deleted block is no previous block to show again.
-        if (!m_row)
-            m_prevProjId = -1;
-    }
-    m_logged = false;
-    m_row.reset();
-    m_mustEnd = false;
-    m_afterStopAgreed = false;
-    m_nextFreeAnswer = false;
-    m_advanceCount = 0;
-
-    if (m_connectionHeld) {
-        m_connectionHeld = false;
-        m_db.ReleaseConnection(false, false);
-    }
-    const QString tip = LoadStringRes(IDS_TRAY_TIP);
-    m_owner.SetTrayIcon(kTrayIcon,
-                        m_stopReason.isEmpty() ? tip : tip + QLatin1Char('\n') + m_stopReason);
-    m_owner.OnTimingStopped();
-    m_owner.EnableTimesheetEditing(true);
-    m_owner.SetTimesheetReadOnly(0);
-    return true;
 }

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include <functional>
@@ -28,6 +29,12 @@ public:
     virtual void SetTimesheetReadOnly(int state) = 0;
     virtual void EnableTimesheetEditing(bool enable) = 0;
     virtual void RefreshTimesheet(const QDate& day) = 0;
+    // The open time sheet shows the row of a key as stored now (none when it
+    // is gone) in its details: the block the run booked, once timing ends.
+    virtual void ShowStoredBlock(const QDate& day, int timesheetId) = 0;
+    // A dialog of the open time sheet is under way (Save Times on a block):
+    // what it writes was read before, so the block is not written meanwhile.
+    virtual bool TimeSheetBusy() const = 0;
     // The tray icon: an animation frame (178..183) or the program's icon (102) with a tip.
     virtual void SetTrayIcon(int iconId, const QString& tip) = 0;
 };
@@ -41,7 +48,13 @@ public:
 // The sheet is shared: the block's row is known by its key and written only
 // while it holds what this run last wrote, and then only its stop (with the
 // hours and cost that follow). A row changed, deleted or covered elsewhere,
-// or a booking the block cannot grow into, ends timing with its reason.
+// or a booking the block cannot grow into, ends timing with its reason. What
+// the program's own time sheet writes to the block is the run's own.
+//
+// Every minute timed is booked or told: when timing ends, the block reaches
+// what passed, and time worked that it cannot hold (the database took none
+// of it, or the block is no longer the run's to write) is booked where no
+// booking lies, as blocks of their own, or told as not booked.
 class CBookTime {
 public:
     // Results of StartTiming and CheckAndBook.
@@ -83,8 +96,15 @@ public:
     bool IsUnstored() const { return m_unstored; }
     // The block's number on its day, -1 while none is stored.
     int TimeId() const { return m_row ? m_row->TimeID : -1; }
-    // Why timing last ended other than by the user's Stop; empty otherwise.
+    // Why timing last ended other than by the user's Stop, and what became
+    // of time worked the block could not hold; empty when there is nothing
+    // to tell.
     const QString& StopReason() const { return m_stopReason; }
+    // The same in words that fit a tray tip's line.
+    const QString& StopTip() const { return m_stopTip; }
+    // The program's own time sheet wrote the row of a key: as stored now, or
+    // deleted (null). The running block's row becomes the run's as stored.
+    void TakeTimeSheetsWrite(int timesheetId, const CTimeSheetEntry* stored);
     int ProjectId() const { return m_projId; }
     int PreviousProjectId() const { return m_prevProjId; }
     const QString& UserName() const { return m_userName; }
@@ -115,8 +135,26 @@ private:
     // run's own (its stop as tried, or its first block), never another desk's.
     bool AdoptTriedStop(const CTimeSheetEntry& stored);
     bool AdoptFirstBlock(int start, int stop);
-    // Ends timing at the next chance, saying why (at the tick's time).
-    void EndFor(const QString& reason);
+    // Ends timing at the next chance, saying why (at the tick's time), and
+    // in `tip` in fewer words. byClock: the day or the daily stop time ended
+    // it, and the block still books what passed up to there.
+    void EndFor(const QString& reason, const QString& tip, bool byClock = false);
+    // What a stop at `now` books the block up to (see StopAhead), within
+    // the day and the daily stop time, less a last interval little used
+    // when the options give it back.
+    int ReachAt(const QDateTime& now) const;
+    // Timing ends: the block reaches what passed (or gives back its last
+    // interval), and what it cannot hold is booked apart or told.
+    void Settle(const QDateTime& now);
+    // The block's last interval given back at a stop; true when it was.
+    bool GiveBack();
+    // The time worked from `from` to `reach` that the block does not hold:
+    // each stretch of it where no booking lies becomes a block of its own.
+    void BookApart(int from, int reach, const QDateTime& now);
+    // A part of the time worked that was not booked, and why.
+    void NotBooked(int from, int to, const QDateTime& now, const QString& why);
+    // The window's and the tip's words once timing has ended.
+    void TellEnd(const QDateTime& now);
     // "10:30-11:00 Cedar": another booking, as the reasons name it.
     QString Describe(const CTimeSheetEntry& row);
     // The block's row with a new stop, written only while it holds what
@@ -130,9 +168,16 @@ private:
     // most one interval of time ahead of now.
     int StopAhead(const QDateTime& now) const;
     // Whether the block's last interval is less than half used at a stop.
-    bool GivesBackLastInterval(const QDateTime& now) const;
+    bool GivesBackLastInterval(const QDateTime& now) const
+    {
+        return LessThanHalfUsed(m_stopMinutes, now);
+    }
+    // Whether the interval that ends at `stop` is less than half used.
+    bool LessThanHalfUsed(int stop, const QDateTime& now) const;
     static QDateTime OnTheMinute(const QDateTime& moment);
     void PassBlock();
+    // The row is no longer the run's to write; its key is kept to show it.
+    void ForgetRow();
     void RestorePrevious();
     // Runs one try at the database with its messages held: a refusal is told
     // in their words, a database that cannot store now by TellUnstored.
@@ -167,6 +212,21 @@ private:
     std::optional<CTimeSheetEntry> m_row;
     // Timing must end at the end of this tick, for m_stopReason.
     bool m_mustEnd = false;
+    // It ends for the day's end or the daily stop time, not for the row.
+    bool m_endsByClock = false;
+    // The key of the last block this run booked (-1 none), shown at the end.
+    int m_lastKey = -1;
+    QString m_stopTip;
+    // What became of time worked the block could not hold, said at the end:
+    // parts booked apart, and parts not booked with why.
+    QStringList m_bookedApart;
+    QStringList m_notBooked;
+    QStringList m_notBookedSpans;
+    bool m_mayBeBooked = false;
+    // The last Settle gave the whole block back: its row is gone.
+    bool m_givenBackWhole = false;
+    // The program's own time sheet deleted the block: the user's choice.
+    bool m_deletedHere = false;
     // The last write's answer was lost: the first block, or the stop
     // m_triedStop, may be stored.
     bool m_maybeStored = false;

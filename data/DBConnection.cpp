@@ -324,6 +324,17 @@ void CDBConnection::DropConnection()
     CloseDatabase();
 }
 
+bool CDBConnection::ReopenEndedSession()
+{
+    if (m_transactionDepth > 0 || m_openedString.isEmpty() || OutageInThisAction())
+        return false;
+    QString error;
+    if (Open(m_openedString, &error))
+        return true;
+    qCWarning(lcData) << "no new session:" << error;
+    return false;
+}
+
 void CDBConnection::GiveUp()
 {
     qCWarning(lcData) << "connection given up";

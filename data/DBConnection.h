@@ -133,6 +133,11 @@ public:
     // A broken connection: forget it without closing, so that the next
     // operation opens a fresh one from the stored string.
     void DropConnection();
+    // The server ended the session while nothing of it was under way (an
+    // idle timeout, an administrator): a new one from the same string takes
+    // its place, its uses still counted. False when none can be had now, or
+    // when a transaction was open in the old one.
+    bool ReopenEndedSession();
 
     // The last statement failed after it reached the database, and it was
     // one that commits (a COMMIT, or a statement outside a transaction): the

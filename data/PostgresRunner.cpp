@@ -416,10 +416,16 @@ bool PreparePg(CDBConnection& connection, const QString& sql, const QVariantList
     // A cursor still reading holds the connection: its rows go to memory.
     connection.BufferOpenCursors();
     // A session the server ended while it was idle has said so already: no
-    // statement is sent into it, so none can be half done.
+    // statement is sent into it, so none can be half done. Outside a
+    // transaction nothing went with it, and the statement goes to a new one.
     if (IdleSessionEnded(run->conn)) {
         *error = ErrorOf(run->conn, nullptr);
-        return false;
+        if (!connection.ReopenEndedSession())
+            return false;
+        run->conn = Handle(connection);
+        if (!run->conn)
+            return false;
+        *error = CDbError();
     }
     CStatementCache& cache = connection.Statements();
     CStatementCache::CPgStatement& s = cache.Postgres(sql);

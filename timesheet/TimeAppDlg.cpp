@@ -804,6 +804,21 @@ void CTimeAppDlg::ShowRecord(const QDate& day, int projId, const QString& /*user
     m_ctl->SetCurrentEntry(day, projId, QString(), empId, start, stop, text);
 }
 
+void CTimeAppDlg::ShowStoredRow(const QDate& day, int timesheetId)
+{
+    // The auto timer's block: only on the signed-on user's day.
+    if (day == m_ctl->ShownDay() &&
+        SelectedEmployeeId() == m_db.GetEmpIdByName(CProfile::DefUserName()))
+        m_ctl->ShowStoredRow(timesheetId);
+}
+
+void CTimeAppDlg::RowWritten(int timesheetId, const CTimeSheetEntry* stored)
+{
+    // The auto timer of this program takes a change of its block as its own.
+    if (IHubWindow* timer = m_hub ? m_hub->Window(ID_AUTO_TIMER) : nullptr)
+        timer->TimeSheetRowWritten(timesheetId, stored);
+}
+
 // ---- Closing
 // ---------------------------------------------------------------------------------------
 

@@ -54,6 +54,7 @@ public:
     void ApplySettings() override;
     void ShowRecord(const QDate& day, int projId, const QString& user, int empId, int start,
                     int stop, const QString& text) override;
+    void ShowStoredRow(const QDate& day, int timesheetId) override;
     void ReadAgain() override;
 
     // ---- ITimeSheetUi ---------------------------------------------------------------
@@ -75,6 +76,7 @@ public:
     void ShowProjectInfo(int projId) override;
     bool UsersRead() const override { return !m_usersNotRead; }
     void NoteDataRead(bool read) override;
+    void RowWritten(int timesheetId, const CTimeSheetEntry* stored) override;
 
     // ---- Keys ------------------------------------------------------------------------
     int HandleKey(int virtualKey, int message) override;

@@ -597,6 +597,23 @@ void CTimeSheetController::SetCurrentEntry(const QDate& day, int projId, const Q
     ShowEntry();
 }
 
+void CTimeSheetController::ShowStoredRow(int timesheetId)
+{
+    // Not while the entry in hand is being edited or stored.
+    if (m_busy || m_storing || m_saveTimesRunning || m_replay || m_drawing)
+        return;
+    for (auto it = m_lineRows.cbegin(); it != m_lineRows.cend(); ++it) {
+        if (it->TimesheetID == timesheetId) {
+            m_inHandId = it.key();
+            ShowEntry(EntryShown::Told);
+            return;
+        }
+    }
+    // Gone: nothing of it stays, nor of a block the status line named before.
+    ClearInfo();
+    Status(QString());
+}
+
 // ---- Entry context -----------------------------------------------------------------------------
 
 void CTimeSheetController::ApplyProjectDefaults(int projId, CEntryContext& entry)

@@ -64,6 +64,8 @@ public:
     virtual bool UsersRead() const { return true; }
     // The line shows what the database holds (projects and day read), or not.
     virtual void NoteDataRead(bool /*read*/) {}
+    // A write of this window stored the row of a key (null: deleted it).
+    virtual void RowWritten(int /*timesheetId*/, const CTimeSheetEntry* /*stored*/) {}
 };
 
 // The logic of the time-sheet window: the day on the time line, and every
@@ -129,6 +131,10 @@ public:
     // in hand when it belongs to the day and the employee shown.
     void SetCurrentEntry(const QDate& day, int projId, const QString& projName, int empId,
                          int start, int stop, const QString& comment);
+    // The row of a key on the line, as stored, becomes the entry in hand
+    // with the status line's words for it; when the line has no such row
+    // (it is gone) the info area and the status line are cleared.
+    void ShowStoredRow(int timesheetId);
     bool ApplySettings();
     void ApplyTimeFormat();
 
@@ -234,9 +240,15 @@ private:
     // An undo or redo step re-applied to its row, found by the row's key.
     bool ReplayStep(int kind, CUndoRecord& record, bool replay);
     // Whether a step whose last try lost its answer was carried out after
-    // all; when it was, the step is done (and a change's own step recorded).
+    // all (`day`: the rows of the step's day); when it was, the step is done
+    // (and a change's own step recorded).
     bool AppliedAlready(int kind, CUndoRecord& record, bool found, const CTimeSheetEntry& row,
-                        bool replay);
+                        const QList<CTimeSheetEntry>& day, bool replay);
+    // A step whose row is on another day or another person's: applied by
+    // the row's key as a step of the line is, without the line.
+    bool ReplayOffTheLine(int kind, CUndoRecord& record, bool replay);
+    // An employee's rows of a day as stored, apart from the day cache.
+    bool ReadRowsOfDay(int empId, const QDate& day, QList<CTimeSheetEntry>& rows);
     // A TimeID that no row of the day and no block of the line has.
     int FreeTimeId(int preferred) const;
     void TakeStoredRow(const CTimeSheetEntry& row);

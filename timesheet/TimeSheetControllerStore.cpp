@@ -420,6 +420,8 @@ int CTimeSheetController::WriteEntry(bool existing, int empId, int start, int st
         RefreshTimesheet();
     } else if (result == kWriteOk && start == stop && existing) {
         m_lineRows.remove(timeId);
+        // The program's auto timer hears of its block going.
+        m_ui.RowWritten(entry.AsRead ? entry.AsRead->TimesheetID : -1, nullptr);
     } else if (result == kWriteOk) {
         m_lastStored = entry.Stored;
         m_lineRows.insert(entry.TimeID, entry.Stored);
@@ -436,6 +438,8 @@ int CTimeSheetController::WriteEntry(bool existing, int empId, int start, int st
             if (m_inHandId == timeId)
                 m_inHandId = entry.TimeID;
         }
+        // The program's auto timer takes its block as stored now.
+        m_ui.RowWritten(entry.Stored.TimesheetID, &entry.Stored);
     }
     if (result == kWriteTaskGone) {
         // The task was deleted at another desk: the entry takes the

@@ -6,9 +6,12 @@
 #include "data/DBClass.h"
 #include "data/UndoHistory.h"
 #include "data/UndoRecord.h"
+#include "data/records/TimeSheetSet.h"
 #include "platform/ActionOutcome.h"
 #include "platform/UserAction.h"
 #include "timesheet/Plentor.h"
+
+#include <QLocale>
 
 void CTimeSheetController::OnUndo()
 {
@@ -68,12 +71,14 @@ int CTimeSheetController::FreeTimeId(int preferred) const
 }
 
 bool CTimeSheetController::AppliedAlready(int kind, CUndoRecord& record, bool found,
-                                          const CTimeSheetEntry& row, bool replay)
+                                          const CTimeSheetEntry& row,
+                                          const QList<CTimeSheetEntry>& day, bool replay)
 {
     switch (kind) {
     case CUndoStep::kDeleted:
         if (found)
             return false;
+        m_ui.RowWritten(record.m_TimesheetID, nullptr);
         break;
     case CUndoStep::kUpdated: {
         if (!found || !CUndoRecord::FromEntry(row, false, 0).SameValues(record))
@@ -87,12 +92,13 @@ bool CTimeSheetController::AppliedAlready(int kind, CUndoRecord& record, bool fo
             m_db.UndoHistory().AppendRedo(CUndoStep::Make(CUndoStep::kUpdated, done));
         else
             m_db.UndoHistory().Push(CUndoStep::Make(CUndoStep::kUpdated, done));
+        m_ui.RowWritten(row.TimesheetID, &row);
         break;
     }
     case CUndoStep::kInserted: {
         // Made again under a key of its own: the step names that row.
         const CTimeSheetEntry* made = nullptr;
-        for (const CTimeSheetEntry& e : m_db.DayEntries())
+        for (const CTimeSheetEntry& e : day)
             if (CUndoRecord::FromEntry(e, false, 0).SameValues(record))
                 made = &e;
         if (!made)
@@ -107,8 +113,6 @@ bool CTimeSheetController::AppliedAlready(int kind, CUndoRecord& record, bool fo
         return false;
     }
     record.m_maybeApplied = false;
-    TakeStepBlock(record);
-    ShowEntry(EntryShown::Told);
     return true;
 }
 
@@ -119,6 +123,12 @@ bool CTimeSheetController::ReplayStep(int kind, CUndoRecord& record, bool replay
     RefreshTimesheet();
     if (m_db.DayOutOfStep())
         return false; // the read failed, and said so
+    // A step whose row the line does not show (the auto timer's block on
+    // its own day while another is shown, say) is applied all the same, by
+    // the row's key; the day switch that clears the history never comes
+    // between such a step and its undo.
+    if (record.m_EmpID != CurrentEmployee() || record.m_WorkDate.Date() != m_day)
+        return ReplayOffTheLine(kind, record, replay);
     const bool toCreate = kind == CUndoStep::kInserted;
     CTimeSheetEntry row;
     bool found = false;
@@ -128,17 +138,20 @@ bool CTimeSheetController::ReplayStep(int kind, CUndoRecord& record, bool replay
             found = true;
         }
     }
-    const bool sameDay = record.m_EmpID == CurrentEmployee() && record.m_WorkDate.Date() == m_day;
     // Its last try may have been carried out: done, when the day holds what
     // the step makes of it, never told as another desk's change nor made
     // twice.
-    if (sameDay && record.m_maybeApplied && AppliedAlready(kind, record, found, row, replay))
+    if (record.m_maybeApplied &&
+        AppliedAlready(kind, record, found, row, m_db.DayEntries(), replay)) {
+        TakeStepBlock(record);
+        ShowEntry(EntryShown::Told);
         return true;
+    }
     // A row to remove or change back must hold what the step left in it; a
     // row changed or removed since (at another desk, say) is not touched.
     const bool holds =
         toCreate || (found && CUndoRecord::FromEntry(row, false, 0).SameValues(record.Stored()));
-    if (!sameDay || !holds) {
+    if (!holds) {
         Warn(QStringLiteral("%1 The entry has been changed or deleted since.")
                  .arg(CActionFailureText::Current())
                  .trimmed());
@@ -175,4 +188,103 @@ bool CTimeSheetController::ReplayStep(int kind, CUndoRecord& record, bool replay
     TakeStepBlock(record);
     ShowEntry(EntryShown::Told);
     return result == 0;
+}
+
+bool CTimeSheetController::ReadRowsOfDay(int empId, const QDate& day, QList<CTimeSheetEntry>& rows)
+{
+    CTimeSheetSet set(m_db.Connection());
+    set.Recordset()->SetFilter(CDBClass::DayFilterText(),
+                               CDBClass::DayFilterValues(empId, CDateTime(day)));
+    if (!m_db.OpenRecordSet(&set))
+        return false;
+    for (; !set.Recordset()->IsBOF() && !set.Recordset()->IsEOF(); set.MoveNext())
+        rows << set.Entry();
+    m_db.CloseRecordSet(&set, true);
+    return true;
+}
+
+bool CTimeSheetController::ReplayOffTheLine(int kind, CUndoRecord& record, bool replay)
+{
+    const bool toCreate = kind == CUndoStep::kInserted;
+    const bool toRemove = kind == CUndoStep::kDeleted;
+    CTimeSheetEntry row;
+    bool found = false;
+    if (record.m_TimesheetID >= 0 && !m_db.ReadTimeSheetRow(record.m_TimesheetID, row, found))
+        return false; // it could not be read, and that was said
+    const QDate day = record.m_WorkDate.Date();
+    // The words of the status line, with the day they are about.
+    const auto tell = [this, &day](const QString& what) {
+        Status(QStringLiteral("%1: %2").arg(QLocale().toString(day, QLocale::ShortFormat), what));
+    };
+    const auto told = [](int start, int stop, const QString& project) {
+        return QStringLiteral("Active %1 to %2 %3")
+            .arg(CDBClass::FormatTimeOfDay(start).trimmed(),
+                 CDBClass::FormatTimeOfDay(stop).trimmed(), project);
+    };
+    if (record.m_maybeApplied) {
+        QList<CTimeSheetEntry> rows;
+        if (toCreate && !ReadRowsOfDay(record.m_EmpID, day, rows))
+            return false;
+        if (AppliedAlready(kind, record, found, row, rows, replay)) {
+            tell(told(record.m_start, record.m_stop, m_db.GetProjectName(record.m_ProjID)));
+            return true;
+        }
+    }
+    const bool holds =
+        toCreate || (found && CUndoRecord::FromEntry(row, false, 0).SameValues(record.Stored()));
+    if (!holds) {
+        Warn(QStringLiteral("%1 The entry has been changed or deleted since.")
+                 .arg(CActionFailureText::Current())
+                 .trimmed());
+        return false;
+    }
+    // Written as the line's steps are (WriteEntry), without the line: the
+    // row as the step left it is what the write replaces.
+    CTimeSheetWrite entry;
+    entry.IsUpdate = !toCreate;
+    entry.WorkDate = CDateTime(day);
+    entry.EmpID = record.m_EmpID;
+    entry.ProjID = record.m_ProjID;
+    entry.OrderID = record.m_OrderID;
+    entry.TaskID = record.m_TaskID;
+    entry.OrderHourRate = record.m_rate;
+    entry.Comment = record.m_Comment;
+    entry.WorkTypeID = record.m_WorkTypeID;
+    entry.ObjectID = record.m_ObjectID;
+    entry.TimeID = toCreate ? qMax(record.m_TimeID, 0) : row.TimeID;
+    entry.Start = toRemove ? 0 : record.m_start;
+    entry.Stop = toRemove ? 0 : record.m_stop;
+    entry.FromHistory = replay;
+    if (!toCreate)
+        entry.AsRead = row;
+    if (!toRemove && record.m_row)
+        entry.Exact = *record.m_row;
+    int result = kWriteOk;
+    {
+        CTimeSheetSet set(m_db.Connection());
+        result = m_db.UpdateTimeData(&set, entry);
+    }
+    record.m_maybeApplied = result != kWriteOk && UserAction::OutcomeUnknown();
+    if (result != kWriteOk) {
+        ReportResult(result);
+        return false;
+    }
+    if (toCreate) {
+        // The step, and every other that named the row, name it as stored.
+        const int oldKey = record.m_TimesheetID;
+        record = CUndoRecord::FromEntry(entry.Stored, record.m_isUpdate, record.m_rate);
+        if (oldKey >= 0)
+            m_db.UndoHistory().RenameRow(oldKey, record.m_TimesheetID);
+    }
+    if (toRemove) {
+        m_ui.RowWritten(row.TimesheetID, nullptr);
+        tell(QStringLiteral("Delete  %1, to  %2")
+                 .arg(CDBClass::FormatTimeOfDay(record.m_start).trimmed(),
+                      CDBClass::FormatTimeOfDay(record.m_stop).trimmed()));
+    } else {
+        m_ui.RowWritten(entry.Stored.TimesheetID, &entry.Stored);
+        const CRowTimes::CSpan span = LineBlock(entry.Stored);
+        tell(told(span.start, span.stop, m_db.GetProjectName(entry.Stored.ProjID)));
+    }
+    return true;
 }

@@ -1,12 +1,14 @@
 #include "app/ControlRegistration.h"
 #include "app/DummyDlg.h"
 #include "app/KelvaneApp.h"
+#include "app/TrayIcon.h"
 #include "autotimer/AutoTimerWindows.h"
 #include "autotimer/AutoTimingDlg.h"
 #include "data/DBClass.h"
 #include "platform/ProfileStore.h"
 #include "platform/UserAction.h"
 #include "tests/support/Faults.h"
+#include "tests/support/ScriptedModals.h"
 #include "tests/support/SeedRows.h"
 #include "tests/support/TestClock.h"
 #include "tests/support/TestDatabases.h"
@@ -19,6 +21,7 @@
 
 #include <QCoreApplication>
 #include <QTest>
+#include <QTextEdit>
 
 #include <optional>
 
@@ -206,11 +209,15 @@ TEST_P(AutoTimerOutageTest, AFailedStretchKeepsTimingAndIsStoredWholeWhenTheData
     Stop(11, 4);
     EXPECT_FALSE(m_timer->IsTiming());
     EXPECT_TRUE(m_timer->windowTitle().startsWith(QStringLiteral("Timer OFF")));
-    EXPECT_EQ(Messages().Texts(),
-              QStringList({QStringLiteral(
-                  "Timing has stopped, but the time since 11:00 could not be stored: "
-                  "the database cannot store it just now. Book it in the time sheet "
-                  "when the database answers again.")}));
+    // Once in a box, and in the window and the tray's tip until the next Go.
+    const QString lost = QStringLiteral("11:00-11:04 was not booked: the database cannot store it "
+                                        "just now. Book it in the time sheet when the database "
+                                        "answers again.");
+    EXPECT_EQ(Messages().Texts(), QStringList({lost}));
+    EXPECT_EQ(m_timer->StatusText(), lost);
+    EXPECT_EQ(m_app.Hub()->Tray()->Tip(),
+              QStringLiteral("Kelvane : Right-Click to view menu\nAuto timing stopped at 11:04; "
+                             "11:00-11:04 was not booked."));
     DatabaseBack();
     EXPECT_EQ(Rows(), QStringList({"1 600-660 Logged"}));
 }
@@ -262,3 +269,182 @@ TEST_P(AutoTimerOutageTest, ALockPastMidnightStillStoresTheDayUpToItsLastTick)
 }
 
 KELVANE_INSTANTIATE_BACKENDS(AutoTimerOutageTest);
+
+namespace {
+
+// The same program, where the user changes the running block in its own
+// time sheet: what she does there is the timer's to follow, never told as
+// another desk's change.
+class AutoTimerOwnDeskTest : public AutoTimerOutageTest {
+protected:
+    void Command(int id)
+    {
+        UserAction::Next();
+        m_sheet->OnCommand(id);
+        Waiting::Settle();
+    }
+    QString Caption() const { return m_timer->windowTitle(); }
+    // Save Times with a comment typed, then OK.
+    static CScriptedModals::Step Typed(const QString& comment)
+    {
+        return [comment](CDialogBase& dialog) {
+            dialog.Control<QTextEdit>(1116)->setPlainText(comment);
+            dialog.OnCommand(IDOK);
+            return dialog.EndCode();
+        };
+    }
+    // Nothing anywhere names a desk: no other one acted.
+    void ExpectNoOtherDesk()
+    {
+        EXPECT_TRUE(Messages().Texts().isEmpty()) << Messages().Texts().join('|').toStdString();
+        EXPECT_FALSE(m_timer->StatusText().contains(QStringLiteral("desk")))
+            << m_timer->StatusText().toStdString();
+        EXPECT_FALSE(m_sheet->StatusText().contains(QStringLiteral("desk")))
+            << m_sheet->StatusText().toStdString();
+    }
+};
+
+} // namespace
+
+TEST_P(AutoTimerOwnDeskTest, TheTimeSheetsOwnChangesOfTheRunningBlockAreTheTimersOwn)
+{
+    Go(10, 2);
+    Tick(10, 16);
+    ASSERT_EQ(Rows(), QStringList({"1 600-630 Logged"}));
+    // Save Times on the running block, and a tick while it is open: the
+    // tick waits, the user's comment is stored as she typed it, and the next
+    // tick grows the block with it.
+    {
+        CScriptedModals modals;
+        const CScriptedModals::Step typed = Typed(QStringLiteral("pier survey"));
+        modals.Then([&](CDialogBase& dialog) {
+            Tick(10, 31);
+            EXPECT_EQ(Rows(), QStringList({"1 600-630 Logged"}));
+            return typed(dialog);
+        });
+        At(10, 20);
+        m_sheet->Controller().OnWantsEdit(1, 1);
+        Waiting::Settle();
+        ASSERT_EQ(modals.seen.size(), 1);
+    }
+    ASSERT_EQ(Rows(), QStringList({"1 600-630 pier survey"}));
+    Tick(10, 32);
+    EXPECT_EQ(Rows(), QStringList({"1 600-645 pier survey"}));
+    EXPECT_TRUE(ShowsTiming()) << m_timer->StatusText().toStdString();
+    // A key moves its start: the block starts there from now on.
+    At(10, 33);
+    m_sheet->Controller().RunKeyCommand(12867);
+    Waiting::Settle();
+    m_sheet->Controller().RunKeyCommand(12869);
+    Waiting::Settle();
+    EXPECT_EQ(Rows(), QStringList({"1 585-645 pier survey"}));
+    EXPECT_TRUE(Caption().startsWith(QStringLiteral("Timer ON  09:45-10:45 ")))
+        << Caption().toStdString();
+    // Undo and Redo: the window follows at once, never claiming a block
+    // that is not stored as it shows it.
+    const QList<std::pair<int, QString>> steps = {
+        {ID_UNDO, QStringLiteral("10:00-10:45")},
+        {ID_UNDO, QStringLiteral("10:00-10:30")},
+        {ID_REDO, QStringLiteral("10:00-10:45")},
+    };
+    for (const auto& [command, block] : steps) {
+        Command(command);
+        EXPECT_TRUE(ShowsTiming());
+        EXPECT_TRUE(Caption().startsWith(QStringLiteral("Timer ON  %1 ").arg(block)))
+            << Caption().toStdString();
+        EXPECT_EQ(Rows(),
+                  QStringList({QStringLiteral("1 %1-%2 pier survey")
+                                   .arg(block.left(2).toInt() * 60 + block.mid(3, 2).toInt())
+                                   .arg(block.mid(6, 2).toInt() * 60 + block.right(2).toInt())}));
+    }
+    Tick(10, 46);
+    EXPECT_EQ(Rows(), QStringList({"1 600-660 pier survey"}));
+    EXPECT_TRUE(ShowsTiming());
+    ExpectNoOtherDesk();
+
+    // Undone back to where Go left it, and the block itself undone: timing
+    // ends, saying why, and the time sheet shows nothing of it.
+    At(10, 47);
+    const QStringList undone = {"1 600-645 pier survey", "1 600-630 pier survey",
+                                "1 600-630 Logged", "1 600-615 Logged"};
+    for (const QString& row : undone) {
+        Command(ID_UNDO);
+        EXPECT_EQ(Rows(), QStringList({row}));
+        EXPECT_TRUE(ShowsTiming());
+        EXPECT_TRUE(Caption().startsWith(
+            QStringLiteral("Timer ON  10:00-%1 ")
+                .arg(CDBClass::FormatTimeOfDay(row.section('-', 1).section(' ', 0, 0).toInt())
+                         .trimmed())))
+            << Caption().toStdString();
+    }
+    Command(ID_UNDO);
+    EXPECT_TRUE(Rows().isEmpty());
+    EXPECT_FALSE(m_timer->IsTiming());
+    EXPECT_EQ(m_timer->StatusText(), QStringLiteral("The running block was deleted in the time "
+                                                    "sheet; auto timing stopped at 10:47."));
+    EXPECT_TRUE(m_sheet->Controller().Entry().comment.isEmpty());
+    EXPECT_TRUE(m_sheet->StatusText().isEmpty()) << m_sheet->StatusText().toStdString();
+    ExpectNoOtherDesk();
+}
+
+// The time sheet shows another day while the timer books today: an undo of
+// the timer's step is done on its row, found by its key, and the history
+// goes on to the step before it.
+TEST_P(AutoTimerOwnDeskTest, AnUndoOfAStepOfAnotherDayIsDoneOnItsRowByItsKey)
+{
+    CProfileStore().setValue(QStringLiteral("Admin/AutoShowSave"), 0);
+    m_sheet->Controller().ReloadOptions();
+    // Yesterday's block, added there.
+    At(14, 10, -1);
+    m_sheet->OnCommand(ID_ADD_BLOCK_NOW);
+    Waiting::Settle();
+    ASSERT_EQ(m_sheet->Controller().ShownDay(), m_day.addDays(-1));
+    ASSERT_EQ(Rows(-1).size(), 1);
+    const QString yesterdays = Rows(-1).first();
+    ASSERT_EQ(yesterdays.section(QLatin1Char(' '), 1, 1), QStringLiteral("840-870"));
+    Go(10, 2);
+    Tick(10, 16);
+    ASSERT_EQ(Rows(), QStringList({"1 600-630 Logged"}));
+
+    Command(ID_UNDO);
+    EXPECT_EQ(Rows(), QStringList({"1 600-615 Logged"}));
+    EXPECT_TRUE(ShowsTiming());
+    EXPECT_TRUE(Caption().startsWith(QStringLiteral("Timer ON  10:00-10:15 ")))
+        << Caption().toStdString();
+    Command(ID_UNDO);
+    EXPECT_TRUE(Rows().isEmpty());
+    EXPECT_FALSE(m_timer->IsTiming());
+    Command(ID_UNDO);
+    EXPECT_TRUE(Rows(-1).isEmpty());
+    Command(ID_REDO);
+    EXPECT_EQ(Rows(-1), QStringList({yesterdays}));
+    EXPECT_EQ(m_sheet->Controller().ShownDay(), m_day.addDays(-1));
+    EXPECT_TRUE(Messages().Texts().isEmpty()) << Messages().Texts().join('|').toStdString();
+}
+
+// Timing stops by itself after another program changed the block: the time
+// sheet's details and status line are the row as stored, not a mix of it
+// and the timer's block, nor words about an earlier one.
+TEST_P(AutoTimerOwnDeskTest, AfterTimingStopsByItselfTheSheetShowsTheRowAsStored)
+{
+    Go(11, 2);
+    Tick(11, 16);
+    ASSERT_EQ(Rows(), QStringList({"1 660-690 Logged"}));
+    m_sheet->SetStatusText(QStringLiteral("Delete  09:00, to  09:30"));
+    const CDateTime day(m_day);
+    Exec(QStringLiteral("UPDATE tblTimeSheet SET StopTime = ?, HoursWorked = 1, InvCost = 80, "
+                        "Comment = 'pier survey'"),
+         {QVariant::fromValue(day.AddSecs(12 * 3600))});
+    Tick(11, 31);
+    ASSERT_FALSE(m_timer->IsTiming());
+    Waiting::Settle();
+    const CEntryContext& entry = m_sheet->Controller().Entry();
+    EXPECT_EQ(entry.projName, QStringLiteral("Bridge"));
+    EXPECT_EQ(entry.start, 660);
+    EXPECT_EQ(entry.stop, 720);
+    EXPECT_EQ(entry.comment, QStringLiteral("pier survey"));
+    EXPECT_EQ(entry.costText, QStringLiteral("80.00"));
+    EXPECT_EQ(m_sheet->StatusText(), QStringLiteral("Active 11:00 to 12:00 Bridge"));
+}
+
+KELVANE_INSTANTIATE_BACKENDS(AutoTimerOwnDeskTest);

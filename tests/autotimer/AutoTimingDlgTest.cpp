@@ -295,6 +295,32 @@ TEST_P(AutoTimingDlgTest, OnTheNightsTheClockChangesItCountsTheTimeThatPassed)
             Go()->click();
             EXPECT_FLOAT_EQ(hours(c.day), float(second ? h + 1.5 : h + 0.25));
         }
+        EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
+
+        // Go half an hour before the change, a tick every quarter of an
+        // hour, Stop 20 minutes into the hour shown again: a row cannot end
+        // there, and what it cannot hold is told, not passed over.
+        Option("Admin/AutoLogRoundStop", 1);
+        Exec(QStringLiteral("DELETE FROM tblTimeSheet"));
+        m_clock.Set(c.day, h - 1, 32);
+        Go()->click();
+        ASSERT_TRUE(m_window->IsTiming());
+        for (int t = 0; t < 7; ++t) {
+            m_clock.Advance(15 * 60);
+            tick();
+        }
+        m_clock.Advance(3 * 60);
+        Go()->click();
+        EXPECT_FALSE(m_window->IsTiming());
+        EXPECT_FLOAT_EQ(hours(c.day), 1.25f);
+        const QString lost = QStringLiteral("%1:45-%1:20 was not booked: the clock went back, and "
+                                            "a time-sheet row cannot end in the hour it shows a "
+                                            "second time.")
+                                 .arg(h, 2, 10, QLatin1Char('0'));
+        EXPECT_EQ(Status(), lost);
+        EXPECT_EQ(Messages(), QStringList({lost}));
+        CRecordingMessages::Current().Clear();
+        Option("Admin/AutoLogRoundStop", 0);
     }
     EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
 }

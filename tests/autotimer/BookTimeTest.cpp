@@ -1,9 +1,13 @@
 #include "autotimer/BookTime.h"
+#include "data/SqlExecutor.h"
+#include "platform/UserAction.h"
 #include "tests/autotimer/AutoTimerFixture.h"
+#include "tests/support/Faults.h"
 #include "tests/support/PgRelay.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -25,6 +29,8 @@ public:
     void SetTimesheetReadOnly(int state) override { readOnly << state; }
     void EnableTimesheetEditing(bool) override {}
     void RefreshTimesheet(const QDate& day) override { refreshed << day; }
+    void ShowStoredBlock(const QDate&, int timesheetId) override { shown << timesheetId; }
+    bool TimeSheetBusy() const override { return false; }
     void SetTrayIcon(int iconId, const QString& tip) override
     {
         icons << iconId;
@@ -36,6 +42,7 @@ public:
     QStringList passed;
     QList<int> readOnly;
     QList<QDate> refreshed;
+    QList<int> shown;
     QList<int> icons;
     QStringList tips;
 };
@@ -61,6 +68,7 @@ protected:
     }
     void TearDown() override
     {
+        OutageEnds();
         m_engine.reset();
         AutoTimerTest::TearDown();
     }
@@ -151,11 +159,56 @@ protected:
         ASSERT_EQ(Other().DeleteTimeData(nullptr, false, CDateTime(m_day), 1, timeId, &row),
                   kWriteOk);
     }
+    // The database stops taking what the timer books. Lost: a full disk
+    // under the file; on the server the timer's session ends and no new one
+    // is let in. Locked: another session holds the time sheet against
+    // writers past the timer's wait (readers go on).
+    enum class Outage { Lost, Locked };
+    void OutageBegins(Outage kind)
+    {
+        if (kind == Outage::Locked) {
+            m_db.Connection()->SetWaitLimits({200, 2000});
+            m_lock.emplace(m_connectionString, QStringLiteral("tblTimeSheet"),
+                           CLockHolder::Hold::Writers);
+            ASSERT_TRUE(m_lock->Holding());
+        } else if (!IsPostgres()) {
+            m_full.emplace(0);
+        } else {
+            CQueryResult pid;
+            ASSERT_TRUE(CSqlExecutor::RunNative(
+                *m_db.Connection(), QStringLiteral("SELECT pg_backend_pid()"), {}, &pid, nullptr));
+            m_refused = Query(QStringLiteral("SELECT current_database()")).Value(0, 0).toString();
+            QString error;
+            ASSERT_TRUE(TestDatabases::AdminExec(
+                QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS false").arg(m_refused), &error))
+                << error.toStdString();
+            Query(QStringLiteral("SELECT pg_terminate_backend(?, 5000)"),
+                  {pid.Value(0, 0).toInt()});
+        }
+    }
+    void OutageEnds()
+    {
+        m_lock.reset();
+        m_full.reset();
+        if (!m_refused.isEmpty()) {
+            QString error;
+            EXPECT_TRUE(TestDatabases::AdminExec(
+                QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS true").arg(m_refused), &error))
+                << error.toStdString();
+        }
+        m_refused.clear();
+    }
+
     CFakeOwner m_owner;
     std::unique_ptr<CBookTime> m_engine;
     std::unique_ptr<CDBClass> m_other;
+    std::optional<CDiskFull> m_full;
+    std::optional<CLockHolder> m_lock;
+    QString m_refused;
 };
 
+// The tray tip of the idle program, before what it says of the last run.
+const QString kIdleTip = QStringLiteral("Kelvane : Right-Click to view menu");
 const QString kClash = QStringLiteral("You already have a timesheet entry at this time - do you "
                                       "want to add this entry at the next free time interval?");
 
@@ -165,8 +218,12 @@ TEST_P(BookTimeTest, GoBooksTheCurrentIntervalAndTicksStretchIt)
 {
     ASSERT_EQ(Go(10, 7), CBookTime::kBooked);
     EXPECT_EQ(Rows(), QStringList({"1 600-615 Logged"}));
-    EXPECT_EQ(m_owner.passed, QStringList({"600-615 Logged"}));
-    // The open time sheet reloads its day, so the block is on its line.
+    // The open time sheet reloads its day, so the block is on its line, and
+    // shows its row as stored.
+    const int key =
+        Query(QStringLiteral("SELECT TimesheetID FROM tblTimeSheet")).Value(0, 0).toInt();
+    EXPECT_EQ(m_owner.shown, QList<int>({key}));
+    EXPECT_TRUE(m_owner.passed.isEmpty());
     EXPECT_EQ(m_owner.refreshed, QList<QDate>({m_day}));
     EXPECT_EQ(m_engine->TimerInterval(CBookTime::kBookTimerId), 5 * 60000);
     EXPECT_TRUE(m_engine->IsTimerActive(CBookTime::kTrayTimerId));
@@ -175,7 +232,8 @@ TEST_P(BookTimeTest, GoBooksTheCurrentIntervalAndTicksStretchIt)
     Tick(10, 30);
     Tick(10, 31);
     EXPECT_EQ(Rows(), QStringList({"1 600-645 Logged"}));
-    EXPECT_EQ(m_owner.passed.last(), QStringLiteral("600-645 Logged"));
+    EXPECT_EQ(m_owner.shown.size(), 4);
+    EXPECT_EQ(m_owner.shown.last(), key);
     EXPECT_EQ(m_owner.refreshed.last(), m_day);
     const CQueryResult row = Query(QStringLiteral("SELECT HoursWorked, InvCost FROM tblTimeSheet"));
     EXPECT_DOUBLE_EQ(row.Value(0, 0).toDouble(), 0.75);
@@ -221,6 +279,17 @@ TEST_P(BookTimeTest, StopGivesBackOnlyALittleUsedIntervalThisRunBooked)
     EXPECT_EQ(Rows().size(), 2);
     EXPECT_FALSE(m_engine->IsTimerActive(CBookTime::kBookTimerId));
     EXPECT_EQ(m_owner.readOnly.last(), 0);
+
+    // A Stop after the block's stop, no tick between (the options' period
+    // is longer than an interval): the block reaches what passed, less a
+    // last interval little used.
+    ASSERT_EQ(Go(12, 2), CBookTime::kBooked);
+    Stop(12, 25);
+    ASSERT_EQ(Go(13, 2), CBookTime::kBooked);
+    Stop(13, 20);
+    EXPECT_EQ(Rows(), QStringList({"1 600-630 Logged", "2 630-645 Logged", "3 720-750 Logged",
+                                   "4 780-795 Logged"}));
+    EXPECT_TRUE(m_engine->StopReason().isEmpty()) << m_engine->StopReason().toStdString();
 }
 
 TEST_P(BookTimeTest, MidnightEndsTheDayWithoutCuttingItsLastBlock)
@@ -309,7 +378,9 @@ TEST_P(BookTimeTest, StretchingStopsAtTheNextRow)
     EXPECT_EQ(m_engine->StopReason(),
               QStringLiteral("The running block now ends at 10:50, where another booking "
                              "(10:50-12:00 Apollo) begins; auto timing stopped at 10:46."));
-    EXPECT_TRUE(m_owner.tips.last().endsWith(m_engine->StopReason()));
+    EXPECT_EQ(m_owner.tips.last(), kIdleTip + QStringLiteral("\nAuto timing stopped at 10:46: "
+                                                             "the block ends at 10:50, where "
+                                                             "another booking begins."));
     EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
 }
 
@@ -382,7 +453,15 @@ TEST_P(BookTimeTest, AnotherDesksBookingIsNeverWrittenOverAndEveryStopIsTold)
         std::function<void()> run;
         QStringList rows;
         QString reason;
+        // The tray tip's line of it, whole within the tip's 128 characters.
+        QString tip;
     };
+    const QString changedAt = QStringLiteral("Auto timing stopped at %1: the block was changed "
+                                             "at another desk.");
+    const QString deletedAt = QStringLiteral("Auto timing stopped at %1: the block was deleted "
+                                             "at another desk.");
+    const QString bookedAt = QStringLiteral("Auto timing stopped at 10:31: the time from 10:30 is "
+                                            "booked already.");
     const std::vector<Case> cases = {
         {"deleted, and its number taken by a laptop's imported row",
          [&] {
@@ -391,7 +470,8 @@ TEST_P(BookTimeTest, AnotherDesksBookingIsNeverWrittenOverAndEveryStopIsTold)
              Tick(10, 31);
          },
          {"1 840-960 " + apolloRow + " 2 'site visit (laptop)'"},
-         "The running block was deleted at another desk; auto timing stopped at 10:31."},
+         "The running block was deleted at another desk; auto timing stopped at 10:31.",
+         deletedAt.arg("10:31")},
         {"deleted, and its number taken by the other desk's own auto timer",
          [&] {
              Delete(1);
@@ -400,7 +480,8 @@ TEST_P(BookTimeTest, AnotherDesksBookingIsNeverWrittenOverAndEveryStopIsTold)
              second->TimerProc(CBookTime::kBookTimerId);
          },
          {"1 615-645 " + apolloRow + " 0.5 'Logged'"},
-         "The running block was deleted at another desk; auto timing stopped at 10:31."},
+         "The running block was deleted at another desk; auto timing stopped at 10:31.",
+         deletedAt.arg("10:31")},
         {"given another project, task, order, work type and comment",
          [&] {
              Change(1, [](CTimeSheetWrite& e) {
@@ -414,35 +495,48 @@ TEST_P(BookTimeTest, AnotherDesksBookingIsNeverWrittenOverAndEveryStopIsTold)
              Tick(10, 31);
          },
          {"1 600-630 p2 t3 o2 w4 0.5 'call with Cedar'"},
-         "The running block was changed at another desk; auto timing stopped at 10:31."},
+         "The running block was changed at another desk; auto timing stopped at 10:31.",
+         changedAt.arg("10:31")},
         {"its start moved to 09:30",
          [&] {
              Change(1, [](CTimeSheetWrite& e) { e.Start = 570; });
              Tick(10, 31);
          },
          {"1 570-630 p1 t1 o1 w2 1 'Logged'"},
-         "The running block was changed at another desk; auto timing stopped at 10:31."},
+         "The running block was changed at another desk; auto timing stopped at 10:31.",
+         changedAt.arg("10:31")},
         {"its stop cut back to 10:15",
          [&] {
              Change(1, [](CTimeSheetWrite& e) { e.Stop = 615; });
              Tick(10, 31);
          },
          {"1 600-615 p1 t1 o1 w2 0.25 'Logged'"},
-         "The running block was changed at another desk; auto timing stopped at 10:31."},
+         "The running block was changed at another desk; auto timing stopped at 10:31.",
+         changedAt.arg("10:31")},
         {"changed before a Stop that gives back the last interval",
          [&] {
              Change(1, [](CTimeSheetWrite& e) { e.Comment = QStringLiteral("Cedar"); });
              Stop(10, 20);
          },
          {"1 600-630 p1 t1 o1 w2 0.5 'Cedar'"},
-         "The running block was changed at another desk; auto timing stopped at 10:20."},
+         "The running block was changed at another desk; auto timing stopped at 10:20.",
+         changedAt.arg("10:20")},
+        {"deleted before a Stop that gives back the last interval",
+         [&] {
+             Delete(1);
+             Stop(10, 20);
+         },
+         {},
+         "The running block was deleted at another desk; auto timing stopped at 10:20.",
+         deletedAt.arg("10:20")},
         {"deleted while the block does not grow",
          [&] {
              Delete(1);
              Tick(10, 20);
          },
          {},
-         "The running block was deleted at another desk; auto timing stopped at 10:20."},
+         "The running block was deleted at another desk; auto timing stopped at 10:20.",
+         deletedAt.arg("10:20")},
         {"followed by the other desk's booking",
          [&] {
              Store(2, 630, 660, QStringLiteral("review"));
@@ -450,7 +544,8 @@ TEST_P(BookTimeTest, AnotherDesksBookingIsNeverWrittenOverAndEveryStopIsTold)
          },
          {"1 600-630 p1 t1 o1 w2 0.5 'Logged'", "2 630-660 " + apolloRow + " 0.5 'review'"},
          "The time from 10:30 is booked already (10:30-11:00 Apollo); auto timing stopped at "
-         "10:31."},
+         "10:31.",
+         bookedAt},
         {"followed by the other desk's auto timer",
          [&] {
              secondGo(10, 31);
@@ -458,7 +553,8 @@ TEST_P(BookTimeTest, AnotherDesksBookingIsNeverWrittenOverAndEveryStopIsTold)
          },
          {"1 600-630 p1 t1 o1 w2 0.5 'Logged'", "2 630-645 " + apolloRow + " 0.25 'Logged'"},
          "The time from 10:30 is booked already (10:30-10:45 Apollo); auto timing stopped at "
-         "10:31."},
+         "10:31.",
+         bookedAt},
         {"lain over by another program's row",
          [&] {
              Exec(QStringLiteral(
@@ -472,7 +568,8 @@ TEST_P(BookTimeTest, AnotherDesksBookingIsNeverWrittenOverAndEveryStopIsTold)
          },
          {"7 585-645 " + apolloRow + " 1 'plain'", "1 600-630 p1 t1 o1 w2 0.5 'Logged'"},
          "Another booking (09:45-10:45 Apollo) now lies over the running block; auto timing "
-         "stopped at 10:31."},
+         "stopped at 10:31.",
+         QStringLiteral("Auto timing stopped at 10:31: another booking lies over the block.")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -486,7 +583,8 @@ TEST_P(BookTimeTest, AnotherDesksBookingIsNeverWrittenOverAndEveryStopIsTold)
         EXPECT_EQ(WholeRows(), c.rows);
         EXPECT_FALSE(m_engine->IsRunning());
         EXPECT_EQ(m_engine->StopReason(), c.reason);
-        EXPECT_TRUE(m_owner.tips.last().endsWith(c.reason)) << m_owner.tips.last().toStdString();
+        EXPECT_EQ(m_owner.tips.last(), kIdleTip + QLatin1Char('\n') + c.tip);
+        EXPECT_LE(m_owner.tips.last().size(), 128);
         // A later tick of the stopped timer writes nothing either.
         Tick(10, 50);
         EXPECT_EQ(WholeRows(), c.rows);
@@ -495,6 +593,118 @@ TEST_P(BookTimeTest, AnotherDesksBookingIsNeverWrittenOverAndEveryStopIsTold)
         if (second)
             second->StopTiming();
         second.reset();
+    }
+}
+
+// Time the timer held while the database took none of it, and told the user
+// it would store, is stored or told when timing ends, whatever ends it: as
+// the block's own when its row is still the run's, else where no booking
+// lies, as a block of its own; what cannot be stored is named, to the minute.
+TEST_P(BookTimeTest, TimeHeldThroughAnOutageIsBookedOrToldWhenTimingEnds)
+{
+    const QString notYet = QStringLiteral("The time since 10:30 is not stored yet: the database "
+                                          "cannot store it just now. Timing goes on, and the "
+                                          "time will be stored when the database answers again.");
+    struct Case {
+        const char* what;
+        Outage outage;
+        // After the database answers again (or while it does not).
+        std::function<void()> run;
+        QStringList rows;
+        QString reason;
+        QString tip;
+        QStringList told; // after the outage's own message
+    };
+    const QString logged = QStringLiteral("p1 t1 o1 w2");
+    const QString changed = QStringLiteral("The running block was changed at another desk; auto "
+                                           "timing stopped at 11:16.");
+    const QString changedTip =
+        QStringLiteral("Auto timing stopped at 11:16: the block was changed at another desk.");
+    const QString lost = QStringLiteral("10:30-11:15 was not booked: the database cannot store it "
+                                        "just now. Book it in the time sheet when the database "
+                                        "answers again.");
+    const std::vector<Case> cases = {
+        {"the other desk sets the block's comment",
+         Outage::Lost,
+         [&] {
+             OutageEnds();
+             Change(1, [](CTimeSheetWrite& e) { e.Comment = QStringLiteral("at the quay"); });
+             Tick(11, 16);
+         },
+         {"1 600-630 " + logged + " 0.5 'at the quay'", "2 630-675 " + logged + " 0.75 'Logged'"},
+         changed + QStringLiteral(" 10:30-11:15 is booked as a block of its own."),
+         changedTip,
+         {}},
+        {"the other desk deletes the block",
+         Outage::Lost,
+         [&] {
+             OutageEnds();
+             Delete(1);
+             Tick(11, 16);
+         },
+         {"1 630-675 " + logged + " 0.75 'Logged'"},
+         QStringLiteral("The running block was deleted at another desk; auto timing stopped at "
+                        "11:16. 10:30-11:15 is booked as a block of its own."),
+         QStringLiteral("Auto timing stopped at 11:16: the block was deleted at another desk."),
+         {}},
+        {"the other desk books the half hour after the block",
+         Outage::Lost,
+         [&] {
+             OutageEnds();
+             Store(2, 630, 660, QStringLiteral("quay"));
+             Tick(11, 16);
+         },
+         {"1 600-630 " + logged + " 0.5 'Logged'", "2 630-660 p2 t3 o2 w3 0.5 'quay'",
+          "3 660-675 " + logged + " 0.25 'Logged'"},
+         QStringLiteral("The time from 10:30 is booked already (10:30-11:00 Apollo); auto timing "
+                        "stopped at 11:16. 11:00-11:15 is booked as a block of its own."),
+         QStringLiteral("Auto timing stopped at 11:16: the time from 10:30 is booked already."),
+         {}},
+        {"the database still takes nothing at Stop",
+         Outage::Lost,
+         [&] { Stop(11, 20); },
+         {"1 600-630 " + logged + " 0.5 'Logged'"},
+         lost,
+         QStringLiteral("Auto timing stopped at 11:20; 10:30-11:15 was not booked."),
+         {lost}},
+        {"another session held the time sheet past the wait, then the other desk changed the "
+         "block",
+         Outage::Locked,
+         [&] {
+             OutageEnds();
+             Change(1, [](CTimeSheetWrite& e) { e.Comment = QStringLiteral("at the quay"); });
+             Tick(11, 16);
+         },
+         {"1 600-630 " + logged + " 0.5 'at the quay'", "2 630-675 " + logged + " 0.75 'Logged'"},
+         changed + QStringLiteral(" 10:30-11:15 is booked as a block of its own."),
+         changedTip,
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Exec(QStringLiteral("DELETE FROM tblTimeSheet"));
+        CRecordingMessages::Current().Clear();
+        // A Stop gives back a last interval little used.
+        Option("Admin/AutoLogRoundStop", 0);
+        ASSERT_EQ(Go(10, 2), CBookTime::kBooked);
+        Tick(10, 16);
+        ASSERT_EQ(Rows(), QStringList({"1 600-630 Logged"}));
+        OutageBegins(c.outage);
+        Tick(10, 31);
+        Tick(10, 46);
+        Tick(11, 1);
+        ASSERT_TRUE(m_engine->IsRunning());
+        ASSERT_EQ(Messages(), QStringList({notYet}));
+        c.run();
+        OutageEnds();
+        m_db.Connection()->SetWaitLimits({});
+        EXPECT_EQ(WholeRows(), c.rows);
+        EXPECT_FALSE(m_engine->IsRunning());
+        EXPECT_EQ(m_engine->StopReason(), c.reason);
+        EXPECT_EQ(m_owner.tips.last(), kIdleTip + QLatin1Char('\n') + c.tip);
+        EXPECT_LE(m_owner.tips.last().size(), 128);
+        EXPECT_EQ(Messages(), QStringList({notYet}) + c.told);
+        m_engine->StopTiming();
     }
 }
 
@@ -508,6 +718,8 @@ TEST_P(BookTimeTest, ItsOwnWriteWhoseAnswerWasLostIsNeverTakenForAnotherDesks)
     CPgRelay relay(m_connectionString);
     ASSERT_TRUE(relay.Carry(*m_db.Connection()));
     ASSERT_TRUE(m_db.OpenConnection());
+    // A Stop gives back a last interval little used.
+    Option("Admin/AutoLogRoundStop", 0);
 
     // The first block: the server's one call stores it, the answer is lost
     // and the server out of reach. Timing goes on and says what it knows.
@@ -545,7 +757,48 @@ TEST_P(BookTimeTest, ItsOwnWriteWhoseAnswerWasLostIsNeverTakenForAnotherDesks)
     EXPECT_TRUE(m_engine->StopReason().isEmpty()) << m_engine->StopReason().toStdString();
     EXPECT_EQ(Messages().filter(QStringLiteral("another desk")), QStringList());
     EXPECT_EQ(Messages().filter(QStringLiteral("already have a timesheet entry")), QStringList());
+
+    // Stop gives back the last interval; its answer is lost and cannot be
+    // read back: it may have been given back, and the day shown is read
+    // again once the database answers.
+    CRecordingMessages::Current().Clear();
+    relay.CutAt(QStringLiteral("COMMIT"), CPgRelay::Cut::AfterAnswer);
+    relay.Refuse(true);
+    UserAction::Next();
+    Stop(11, 2);
+    EXPECT_EQ(relay.Cuts(), 4);
+    relay.Refuse(false);
+    ASSERT_EQ(Messages().size(), 1) << Messages().join('|').toStdString();
+    EXPECT_TRUE(Messages().first().startsWith(
+        QStringLiteral("The last interval of the running block (11:00-11:15) may have been given "
+                       "back.\n")))
+        << Messages().first().toStdString();
+    EXPECT_TRUE(m_db.DayOutOfStep());
+    EXPECT_EQ(WholeRows(), QStringList({"1 600-660 p1 t1 o1 w2 1 'Logged'"}));
     m_db.ReleaseConnection(true, true);
+}
+
+// The server ends the timer's session while it waits for the next tick (an
+// idle timeout, a restart of the session by the administrator): the tick
+// finds that out before it sends anything, and books on a new session.
+TEST_P(BookTimeTest, ASessionTheServerEndedWhileIdleIsOpenedAgainForTheNextTick)
+{
+    if (!IsPostgres())
+        GTEST_SKIP() << "a database file has no session to end";
+    ASSERT_EQ(Go(10, 2), CBookTime::kBooked);
+    Tick(10, 16);
+    ASSERT_EQ(Rows(), QStringList({"1 600-630 Logged"}));
+    CQueryResult pid;
+    ASSERT_TRUE(CSqlExecutor::RunNative(
+        *m_db.Connection(), QStringLiteral("SELECT pg_backend_pid()"), {}, &pid, nullptr));
+    const CQueryResult ended =
+        Query(QStringLiteral("SELECT pg_terminate_backend(?, 5000)"), {pid.Value(0, 0).toInt()});
+    ASSERT_TRUE(ended.Value(0, 0).toBool());
+    Tick(10, 31);
+    EXPECT_EQ(Rows(), QStringList({"1 600-645 Logged"}));
+    EXPECT_TRUE(m_engine->IsRunning());
+    EXPECT_FALSE(m_engine->IsUnstored());
+    EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
 }
 
 TEST_P(BookTimeTest, TheTrayCyclesThroughItsSixFramesOncePerSecond)

@@ -102,20 +102,38 @@ enum class Outcome {
 };
 
 // A desk's auto timer: the block it books and stretches, written only while
-// its row holds what the timer last wrote.
+// its row holds what the timer last wrote (or its own desk's time sheet
+// stored); what the database did not take is held until it does, or until
+// timing ends.
 struct Timer {
     bool running = false;
     int block = -1;
-    Value written;  // the row as the timer last wrote it
-    int clock = 0;  // the minute of the timer's day it last looked at
-    QString reason; // why it last ended by itself, as its window says
+    Value written;            // the row as the timer last wrote it, or its desk stored it
+    int clock = 0;            // the minute of the timer's day it last looked at
+    QString reason;           // why it last ended by itself, as its window says
+    bool held = false;        // time worked that the database did not take yet
+    int heldTo = 0;           // how far it reaches
+    bool ended = false;       // a look at the row ended timing (its time is settled)
+    bool writeFailed = false; // its last step wrote and the database took nothing
 
     // It ends by itself at a minute, saying why.
     void End(const QString& why, int minute)
     {
         running = false;
+        ended = true;
         reason = why + QStringLiteral("; auto timing stopped at %1.").arg(Clock(minute));
     }
+    // Where a block reaches at a minute: the next quarter-hour boundary.
+    static int Ahead(int minute) { return std::min((minute + 15) / 15 * 15, 24 * 60); }
+    // What a stop at a minute books up to: that boundary, less its quarter
+    // when less than half of it was used (the walk's timer gives it back).
+    static int Reach(int minute)
+    {
+        const int ahead = Ahead(minute);
+        return minute - (ahead - 15) < ahead - minute ? ahead - 15 : ahead;
+    }
+    // The minutes its window counts ahead of the clock.
+    int Ahead() const { return std::max(0, std::max(written.stop, held ? heldTo : 0) - clock); }
 };
 
 struct Sheet {
@@ -254,14 +272,36 @@ struct Sheet {
         blocks[b].key = -1;
     }
     // What desk d's timer finds and books at a tick at a minute: its row as
-    // it wrote it, stretched to the next boundary short of the next row.
-    void TimerLooks(int d, Timer& t, int minute)
+    // it wrote it, stretched to the next boundary (or as far as it holds
+    // time) short of the next row; a tick ending timing settles its time.
+    // writesFail: the database reads but takes no write (another session
+    // holds the time sheet past the timer's wait); `told` gets what the
+    // timer says in a box.
+    void TimerLooks(int d, Timer& t, int minute, bool writesFail, QStringList& told)
+    {
+        t.ended = false;
+        t.writeFailed = false;
+        const int wanted = t.held ? std::max(Timer::Ahead(minute), t.heldTo) : Timer::Ahead(minute);
+        // Held time that the block already reaches is the block's: nothing
+        // is looked at.
+        if (t.held && wanted <= t.written.stop) {
+            t.held = false;
+            return;
+        }
+        Grow(d, t, minute, wanted, writesFail, told);
+        if (t.ended)
+            Settle(d, t, minute, writesFail, told);
+    }
+    // Its block's row, as it wrote it, grown to `wanted` short of the next
+    // row; timing ends (t.ended) when the row is not its own any more, or
+    // when it cannot grow on. A write that fails holds the time, told the
+    // first time.
+    void Grow(int d, Timer& t, int minute, int wanted, bool writesFail, QStringList& told)
     {
         if (!IsStored(t.block))
             return t.End(QStringLiteral("The running block was deleted at another desk"), minute);
         if (blocks[t.block].value != t.written)
             return t.End(QStringLiteral("The running block was changed at another desk"), minute);
-        const int wanted = (minute + 15) / 15 * 15;
         if (wanted <= t.written.stop)
             return;
         int limit = wanted;
@@ -276,34 +316,127 @@ struct Sheet {
             return t.End(QStringLiteral("The time from %1 is booked already (%2)")
                              .arg(Clock(t.written.stop), Describe(blocks[next].value)),
                          minute);
+        if (writesFail) {
+            t.writeFailed = true;
+            if (!t.held)
+                told << QStringLiteral("The time since %1 is not stored yet: the database cannot "
+                                       "store it just now. Timing goes on, and the time will be "
+                                       "stored when the database answers again.")
+                            .arg(Clock(t.written.stop));
+            t.heldTo = t.held ? std::max(t.heldTo, wanted) : wanted;
+            t.held = true;
+            return;
+        }
         Value v = t.written;
         v.stop = limit;
         Rewritten(d, t.block, v);
         t.written = v;
+        t.held = false;
         if (next >= 0)
             t.End(QStringLiteral("The running block now ends at %1, where another booking (%2) "
                                  "begins")
                       .arg(Clock(limit), Describe(blocks[next].value)),
                   minute);
     }
+    // Timing ends at a minute: the time worked up to where a stop reaches
+    // that the block does not hold becomes blocks of its own where no row
+    // lies, each named after the reason.
+    void Settle(int d, Timer& t, int minute, bool writesFail, QStringList& told)
+    {
+        const int reach = Timer::Reach(minute);
+        int at = t.written.stop;
+        std::vector<std::pair<int, int>> free;
+        while (at < reach) {
+            int end = reach;
+            int past = at;
+            for (int b : Stored()) {
+                const Value& v = blocks[b].value;
+                if (v.day != t.written.day || v.stop <= at || v.start >= end)
+                    continue;
+                if (v.start <= at)
+                    past = std::max(past, v.stop);
+                else
+                    end = v.start;
+            }
+            if (past > at) {
+                at = past;
+                continue;
+            }
+            free.emplace_back(at, end);
+            at = end;
+        }
+        QStringList said;
+        if (!t.reason.isEmpty())
+            said << t.reason;
+        QStringList lost;
+        for (const auto& [start, stop] : free) {
+            // Not booked: the time that passed of it is named.
+            if (writesFail) {
+                t.writeFailed = true;
+                if (start < std::min(stop, minute))
+                    lost << QStringLiteral("%1-%2 was not booked: the database cannot store it "
+                                           "just now. Book it in the time sheet when the "
+                                           "database answers again.")
+                                .arg(Clock(start), Clock(std::min(stop, minute)));
+                continue;
+            }
+            Value v = t.written;
+            v.start = start;
+            v.stop = stop;
+            v.order = OrderOf(v.proj);
+            v.work = kTaskWork[v.task];
+            v.comment = QStringLiteral("Logged");
+            Made(d, v);
+            said << QStringLiteral("%1-%2 is booked as a block of its own.")
+                        .arg(Clock(start), Clock(stop));
+        }
+        said << lost;
+        if (!lost.isEmpty())
+            told << lost.join(QStringLiteral("\n\n"));
+        t.reason = said.join(QLatin1Char(' '));
+        t.held = false;
+    }
     // Its Stop at a minute: a last interval less than half used is given
-    // back while the row holds what the timer wrote; otherwise it says why.
-    void TimerStops(int d, Timer& t, int minute)
+    // back while the row holds what the timer wrote; a block that lags
+    // reaches what passed, as a tick would grow it; otherwise it says why.
+    // Time worked it cannot hold is settled.
+    void TimerStops(int d, Timer& t, int minute, QStringList& told)
     {
         t.running = false;
         t.reason.clear();
         const Value w = t.written;
-        if (minute - (w.stop - 15) >= w.stop - minute)
+        if (minute - (w.stop - 15) < w.stop - minute) {
+            if (!IsStored(t.block)) {
+                t.End(QStringLiteral("The running block was deleted at another desk"), minute);
+            } else if (blocks[t.block].value != w) {
+                t.End(QStringLiteral("The running block was changed at another desk"), minute);
+            } else if (w.stop - 15 == w.start) {
+                Removed(d, t.block);
+                t.written.stop = w.start;
+            } else {
+                Value v = w;
+                v.stop -= 15;
+                Rewritten(d, t.block, v);
+                t.written = v;
+            }
+        } else if (Timer::Reach(minute) > w.stop) {
+            Grow(d, t, minute, Timer::Reach(minute), false, told);
+        }
+        t.running = false;
+        Settle(d, t, minute, false, told);
+    }
+    // Its own desk's time sheet stored (or deleted) the running block: the
+    // row as stored is the timer's from now on; deleted, timing ends.
+    void TimerFollows(Timer& t, int minute)
+    {
+        if (!t.running)
             return;
-        if (!IsStored(t.block))
-            return t.End(QStringLiteral("The running block was deleted at another desk"), minute);
-        if (blocks[t.block].value != w)
-            return t.End(QStringLiteral("The running block was changed at another desk"), minute);
-        if (w.stop - 15 == w.start)
-            return Removed(d, t.block);
-        Value v = w;
-        v.stop -= 15;
-        Rewritten(d, t.block, v);
+        if (IsStored(t.block)) {
+            t.written = blocks[t.block].value;
+            return;
+        }
+        t.End(QStringLiteral("The running block was deleted in the time sheet"), minute);
+        t.held = false;
     }
     void SwitchDay(int d, int to)
     {

@@ -50,7 +50,8 @@ struct Action {
         Now,
         Refresh,
         // The first desk's auto timer: Go at a minute on a task (alt: Yes to
-        // a clash), a booking tick and Stop b minutes on.
+        // a clash), a booking tick (alt: while the database is out) and Stop
+        // b minutes on.
         TimerGo,
         TimerTick,
         TimerStop,
@@ -103,7 +104,9 @@ struct Action {
             return QStringLiteral("Auto Timer Go at %1 on %2%3")
                 .arg(Clock(a), QLatin1String(kTaskNames[b]), alt ? ", Yes to a clash" : "");
         case TimerTick:
-            return QStringLiteral("an auto timer tick %1 minutes on").arg(b);
+            return QStringLiteral("an auto timer tick %1 minutes on%2")
+                .arg(b)
+                .arg(alt ? ", the database out" : "");
         case TimerStop:
             return QStringLiteral("Auto Timer Stop %1 minutes on").arg(b);
         }

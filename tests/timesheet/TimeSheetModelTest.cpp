@@ -1,4 +1,5 @@
 #include "tests/support/RandomRuns.h"
+#include "tests/timesheet/DatabaseOutage.h"
 #include "tests/timesheet/TimeSheetJudges.h"
 #include "tests/timesheet/TimeSheetModelSteps.h"
 #include "tests/timesheet/TimeSheetWindowFixture.h"
@@ -6,7 +7,9 @@
 #include "autotimer/AutoTimerWindows.h"
 #include "autotimer/AutoTimingDlg.h"
 #include "data/UndoHistory.h"
+#include "platform/UserAction.h"
 #include "timesheet/SaveTimesDlg.h"
+#include "ui/TipButton.h"
 
 #include <QComboBox>
 #include <QListWidget>
@@ -97,6 +100,8 @@ protected:
     // Stop, with no daily stop time; its ticks are the walk's own.
     void OpenTimer()
     {
+        // The database lost for a tick is found within a walk's patience.
+        m_app.Facade()->Connection()->SetWaitLimits({300, 3000});
         CProfileStore profile;
         for (const auto& [key, value] :
              {std::pair{"Admin/AutoLogRoundStart", 1}, std::pair{"Admin/AutoLogRoundStop", 0},
@@ -340,9 +345,18 @@ protected:
             return true;
         if (act.kind >= Action::TimerGo)
             return RunTimer(act, why);
-        // The time sheet of a desk whose auto timer runs takes no editing.
-        if (d == 0 && m_timer.running)
+        // While the first desk's auto timer runs its time sheet's line is
+        // read-only for drawing, dragging, pasting and deleting (Save Times,
+        // keys, undo, redo and the days still work), and the clock is the
+        // timer's.
+        SheetModel::Timer& t = m_timer;
+        if (t.running && ((d == 0 && !TakenWhileTiming(act.kind)) || act.kind == Action::Now))
             return false;
+        // What the step does to the running block at the timer's own desk is
+        // the timer's to follow.
+        const bool timed = d == 0 && t.running;
+        const bool timedWasStored = timed && m.IsStored(t.block);
+        const Value timedWas = timed ? m.blocks[t.block].value : Value();
         m_modals.reset();
         CScriptedModals& modals = m_modals.emplace();
         CRecordingMessages::Current().Clear();
@@ -529,6 +543,8 @@ protected:
             return false; // RunTimer's
         }
 
+        if (timed && (m.IsStored(t.block) != timedWasStored || m.blocks[t.block].value != timedWas))
+            m.TimerFollows(t, t.clock);
         // Some paths open Save Times from a posted event; what else the step
         // posted runs before anything is judged.
         if (dialogExpected)
@@ -549,7 +565,24 @@ protected:
             texts.removeFirst();
         why = JudgeTold(told, texts, status);
         m_judged = {dialogsJudged, int(CRecordingMessages::Current().Count())};
+        if (why.isEmpty() && m_autoTimer)
+            why = TimerSays();
         return true;
+    }
+
+    static bool TakenWhileTiming(Action::Kind kind)
+    {
+        switch (kind) {
+        case Action::Edit:
+        case Action::Key:
+        case Action::Undo:
+        case Action::Redo:
+        case Action::Day:
+        case Action::Refresh:
+            return true;
+        default:
+            return false;
+        }
     }
 
     // --- The auto timer -----------------------------------------------------------
@@ -625,12 +658,38 @@ protected:
                 return false;
             t.clock = minute;
             m_clock->Set(m_day.addDays(t.written.day), minute / 60, minute % 60);
-            if (act.kind == Action::TimerTick) {
+            if (act.kind == Action::TimerTick && act.alt) {
+                // The database reads but takes no write: another session
+                // holds the time sheets against writers past the timer's
+                // wait, or the disk under the file is full. What the block
+                // would grow by is held, and said once.
+                std::optional<CDiskFull> full;
+                std::optional<CDatabaseOutage> outage;
+                if (IsPostgres()) {
+                    outage.emplace(CDatabaseOutage::Kind::Locked, m_connectionString,
+                                   *m_app.Facade()->Connection(), m_conn);
+                    if (!outage->Began())
+                        return why = QStringLiteral("the time sheets were not held"), true;
+                } else {
+                    full.emplace(0);
+                }
                 m_autoTimer->Engine().TimerProc(CBookTime::kBookTimerId);
-                m.TimerLooks(0, t, minute);
+                outage.reset();
+                full.reset();
+                m.TimerLooks(0, t, minute, true, told);
+                // A write of the day the time sheet shows failed: its clock's
+                // tick, an action of its own, reads the day again once the
+                // database answers.
+                UserAction::Next();
+                m_ui[0].window->Controller().CatchUpWithDatabase();
+                if (t.writeFailed && m.desks[0].day == t.written.day)
+                    m.Refresh(0);
+            } else if (act.kind == Action::TimerTick) {
+                m_autoTimer->Engine().TimerProc(CBookTime::kBookTimerId);
+                m.TimerLooks(0, t, minute, false, told);
             } else {
                 m_app.Hub()->OnCommand(ID_STOP_TIMING);
-                m.TimerStops(0, t, minute);
+                m.TimerStops(0, t, minute, told);
             }
             break;
         }
@@ -639,9 +698,11 @@ protected:
         }
         if (qEnvironmentVariableIsSet("KELVANE_MODEL_TRACE"))
             qInfo("%s", qPrintable(act.Text()));
-        // The first desk's line shows the day as stored after each of them,
-        // but for a Go that booked nothing.
-        if (act.kind != Action::TimerGo || t.running)
+        // The first desk's line shows the block's day as stored after each of
+        // them, but for a Go that booked nothing and while time is held (the
+        // database did not take it, so the line keeps what is stored).
+        if ((act.kind != Action::TimerGo || t.running) && !(t.running && t.held) &&
+            m.desks[0].day == t.written.day)
             m.Refresh(0);
         // What the timer posted runs before anything is judged; it opens no
         // dialog.
@@ -677,15 +738,23 @@ protected:
                                              QLatin1String(kProjectNames[t.written.proj]));
             const QString started = QStringLiteral("Logging started: %1 (%2 mins)")
                                         .arg(Clock(t.written.start))
-                                        .arg(std::max(0, t.written.stop - t.clock));
+                                        .arg(t.Ahead());
             if (!title.startsWith(caption) || status != started)
                 return QStringLiteral("the auto timer says '%1' '%2', expected '%3' '%4'")
                     .arg(title, status, caption, started);
-        } else if (!title.startsWith(QStringLiteral("Timer OFF")) ||
-                   (!t.reason.isEmpty() && status != t.reason)) {
+            return QString();
+        }
+        // Idle: why it ended by itself, or no reason at all (the Go button's
+        // hint is all the line may show then).
+        const QString hint = m_autoTimer->Control<CTipButton>(CAutoTimingDlg::kIdGo)->Tip().Text();
+        const bool reasonRight =
+            t.reason.isEmpty() ? status.isEmpty() || status == hint : status == t.reason;
+        // Idle since it opened, or since timing ended.
+        const bool idle = title.startsWith(QStringLiteral("Timer OFF")) ||
+                          title.startsWith(QStringLiteral("Auto Timer -"));
+        if (!idle || !reasonRight)
             return QStringLiteral("the auto timer says '%1' '%2', expected 'Timer OFF' '%3'")
                 .arg(title, status, t.reason);
-        }
         return QString();
     }
     // Now and then the first desk's timer: while it runs, that desk's steps
@@ -703,9 +772,14 @@ protected:
         const DeskUi& ui = m_ui[0];
         if (d != 0)
             return std::nullopt;
+        // Its ticks (now and then while the database is lost) and its Stop;
+        // otherwise the time sheet beside it (Next).
+        if (m_timer.running && roll < 40)
+            return Act(Action::TimerTick, 0, 1 + Below(20), Below(6) == 0);
+        if (m_timer.running && roll < 52)
+            return Act(Action::TimerStop, 0, Below(21));
         if (m_timer.running)
-            return roll < 80 ? Act(Action::TimerTick, 0, 1 + Below(20))
-                             : Act(Action::TimerStop, 0, Below(21));
+            return std::nullopt;
         if (roll >= 20)
             return std::nullopt;
         return Act(Action::TimerGo, ui.lo + Below(std::max(1, ui.hi - ui.lo - 60)), 1 + Below(3),
@@ -902,6 +976,13 @@ protected:
     void Reset()
     {
         StopTimer();
+        // A new window: the last run's reason for ending is not this one's.
+        if (m_autoTimer) {
+            m_autoTimer->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            m_autoTimer = nullptr;
+            OpenTimer();
+        }
         // A dialog while the windows are set back is answered, and fails
         // the first step.
         m_modals.emplace();
@@ -989,10 +1070,31 @@ protected:
         Action act = Act(Action::Draw);
         const Value* v =
             mine.empty() ? nullptr : &m.desks[d].view.at(mine[Below(int(mine.size()))]);
-        // The other desk's steps go to the running block half the time.
-        if (m_timer.running && d == 1 && m.desks[1].view.count(m_timer.block) && Below(2))
-            v = &m.desks[1].view.at(m_timer.block);
+        // Either desk's steps go to the running block half the time.
+        if (m_timer.running && m.IsStored(m_timer.block) && m.desks[d].view.count(m_timer.block) &&
+            Below(2))
+            v = &m.desks[d].view.at(m_timer.block);
         const int inside = v ? Quarter(v->start, v->stop - 15) : 0;
+        if (d == 0 && m_timer.running) {
+            // The time sheet beside the running timer: Save Times and keys,
+            // undo, redo, another day.
+            const int pick = Below(10);
+            if (v && pick < 3) {
+                act = Act(Action::Edit, inside, 0, Below(2) == 0);
+                act.answer = EditAnswer(*v);
+            } else if (v && pick < 5) {
+                const int keys[] = {12869, 12870, 12876, 12877};
+                act = Act(Action::Key, inside, keys[Below(4)]);
+            } else if (pick < 7) {
+                act = Act(Action::Undo);
+            } else if (pick < 9) {
+                act = Act(Action::Redo);
+            } else {
+                act = Act(Action::Day, 0,
+                          m.desks[d].day == 0 || (m.desks[d].day < 2 && Below(2)) ? 1 : -1);
+            }
+            return act;
+        }
         if (roll < 22 || !v) {
             act.a = Quarter(ui.lo, ui.hi - 15);
             act.b = std::min(act.a + 15 * (1 + Below(8)), ui.hi);
