@@ -99,6 +99,8 @@ void CBookTime::TakeTimeSheetsWrite(int timesheetId, const CTimeSheetEntry* stor
     // A stop whose answer was lost is no longer what the row is compared with.
     m_maybeStored = false;
     m_triedStop = -1;
+    m_triedRow.reset();
+    m_triedMark = 0;
     m_owner.UpdateWindowText();
 }
 
