@@ -198,6 +198,10 @@ int CBookTime::StartTiming(int projId, int taskId, int& start, int& stop)
     m_mustEnd = m_endsByClock = m_deletedHere = false;
     m_maybeStored = false;
     m_triedStop = -1;
+    m_firstTried.reset();
+    m_firstMark = 0;
+    m_triedRow.reset();
+    m_triedMark = 0;
     m_stopReason.clear();
     m_stopTip.clear();
     m_empId = m_orderId = -1;
@@ -324,9 +328,20 @@ int CBookTime::CheckAndBook(int projId, int taskId, int& start, int& stop, bool 
     m_rate = rate;
 
     // A first block whose answer was lost may be stored: it is this run's
-    // own, never a clash.
-    if (m_maybeStored && !m_logged && AdoptFirstBlock(start, stop))
-        return kBooked;
+    // own, never a clash, and found by its mark.
+    if (m_firstTried && !m_logged) {
+        switch (SettleFirstBlock()) {
+        case FirstBlock::Stored:
+            return kBooked;
+        case FirstBlock::Ended:
+            return kFailed;
+        case FirstBlock::Unknown:
+            m_dbFailed = true;
+            return kFailed;
+        case FirstBlock::NotStored:
+            break;
+        }
+    }
     if (m_db.CheckTimeOverlap(day, m_empId, start, stop, -1)) {
         if (!m_nextFreeAnswer) {
             // No: the answer stays no and timing ends.
@@ -377,19 +392,32 @@ int CBookTime::CheckAndBook(int projId, int taskId, int& start, int& stop, bool 
     if (written != kWriteOk) {
         m_dbFailed = IsDatabaseFailure(written);
         m_maybeStored = m_dbFailed && UserAction::OutcomeUnknown();
-        // The time sheet reads its day again once the database answers.
-        if (m_maybeStored)
+        if (m_maybeStored) {
+            m_firstTried = entry.Stored;
+            m_firstMark = entry.Mark;
+            // The time sheet reads its day again once the database answers.
             m_db.MarkDayOutOfStep();
+        }
         return kFailed;
     }
-    // Known by its key from now on: its number may be another's tomorrow.
-    m_row = entry.Stored;
-    m_lastKey = entry.Stored.TimesheetID;
     m_maybeStored = false;
     m_startMinutes = start;
     m_stopMinutes = stop;
     m_blockStop = OnBookingDay(stop);
     m_logged = m_tipStart = m_tipStop = true;
+    if (entry.ChangedSince) {
+        // Stored, and changed or deleted at another desk before it was read
+        // back: no longer the run's to write.
+        m_lastKey = entry.TimesheetID;
+        if (entry.Stored.TimesheetID < 0)
+            EndFor(kBlockDeleted, kBlockDeletedTip);
+        else
+            EndFor(kBlockChanged, kBlockChangedTip);
+        return kFailed;
+    }
+    // Known by its key from now on: its number may be another's tomorrow.
+    m_row = entry.Stored;
+    m_lastKey = entry.Stored.TimesheetID;
     m_owner.UpdateWindowText();
     m_advanceCount = 0;
     return kBooked;
@@ -426,7 +454,7 @@ bool CBookTime::BookEntry(int stop)
     }
     if (WriteStop(limit) != kWriteOk)
         return false;
-    if (limit < stop)
+    if (limit < stop && !m_mustEnd)
         EndFor(kEndsAtNext.arg(HourMinute(limit), Describe(other)),
                kEndsAtNextTip.arg(HourMinute(limit)));
     return true;
@@ -447,6 +475,9 @@ bool CBookTime::ReadDay(QList<CTimeSheetEntry>& rows)
 
 CBookTime::BlockState CBookTime::ReadBlock(int wanted, int& limit, CTimeSheetEntry& other)
 {
+    // A stretch whose answer was lost is settled before the row is read.
+    if (const BlockState settled = SettleTriedStop(); settled != BlockState::Holds)
+        return settled;
     QList<CTimeSheetEntry> rows;
     if (!ReadDay(rows))
         return BlockState::Unread;
@@ -518,6 +549,14 @@ int CBookTime::WriteStop(int stop)
         m_blockStop = OnBookingDay(stop);
         if (m_startMinutes == stop) {
             ForgetRow(); // given back whole: the row is gone
+        } else if (entry.ChangedSince) {
+            // Stored, and changed or deleted at another desk before it was
+            // read back: no longer the run's to write.
+            ForgetRow();
+            if (entry.Stored.TimesheetID < 0)
+                EndFor(kBlockDeleted, kBlockDeletedTip);
+            else
+                EndFor(kBlockChanged, kBlockChangedTip);
         } else {
             m_row = entry.Stored;
             m_lastKey = entry.Stored.TimesheetID;
@@ -544,12 +583,35 @@ int CBookTime::WriteStop(int stop)
         if (m_dbFailed && UserAction::OutcomeUnknown()) {
             m_maybeStored = true;
             m_triedStop = stop;
+            m_triedRow = entry.Stored;
+            m_triedMark = entry.Mark;
             // The time sheet reads its day again once the database answers.
             m_db.MarkDayOutOfStep();
         }
         break;
     }
     return written;
+}
+
+CBookTime::BlockState CBookTime::SettleTriedStop()
+{
+    if (!m_maybeStored || m_triedStop < 0 || !m_triedRow || m_triedMark == 0)
+        return BlockState::Holds;
+    int key = -1;
+    const LostWrite found = m_db.ReadLostWrite(m_triedMark, key);
+    if (found == LostWrite::Unknown)
+        return BlockState::Unread;
+    if (found != LostWrite::NotStored) {
+        // Its own write: the row as it left it is the run's.
+        m_row = *m_triedRow;
+        m_stopMinutes = m_triedStop;
+        m_blockStop = OnBookingDay(m_triedStop);
+    }
+    m_maybeStored = false;
+    m_triedStop = -1;
+    m_triedRow.reset();
+    m_triedMark = 0;
+    return found == LostWrite::StoredGone ? BlockState::Gone : BlockState::Holds;
 }
 
 bool CBookTime::AdoptTriedStop(const CTimeSheetEntry& stored)
@@ -568,31 +630,43 @@ bool CBookTime::AdoptTriedStop(const CTimeSheetEntry& stored)
     m_blockStop = OnBookingDay(m_triedStop);
     m_maybeStored = false;
     m_triedStop = -1;
+    m_triedRow.reset();
     return true;
 }
 
-bool CBookTime::AdoptFirstBlock(int start, int stop)
+CBookTime::FirstBlock CBookTime::SettleFirstBlock()
 {
-    QList<CTimeSheetEntry> rows;
-    if (!ReadDay(rows))
-        return false;
-    for (const CTimeSheetEntry& row : rows) {
-        const CRowTimes times = row.Times();
-        if (times.start != start || times.stop != stop || row.ProjID != m_projId ||
-            row.TaskID != m_taskId || row.OrderID != m_orderId || row.Comment != kLogged)
-            continue;
-        m_row = row;
-        m_maybeStored = false;
-        m_startMinutes = start;
-        m_stopMinutes = stop;
-        m_blockStart = OnBookingDay(start);
-        m_blockStop = OnBookingDay(stop);
-        m_logged = m_tipStart = m_tipStop = true;
+    int key = -1;
+    CTimeSheetEntry now;
+    const LostWrite found = m_db.ReadLostWrite(m_firstMark, key, &now);
+    if (found == LostWrite::Unknown)
+        return FirstBlock::Unknown;
+    CTimeSheetEntry written = *m_firstTried;
+    m_firstTried.reset();
+    m_firstMark = 0;
+    m_maybeStored = false;
+    if (found == LostWrite::NotStored)
+        return FirstBlock::NotStored;
+    // Stored: its span was booked by this run, whatever became of its row.
+    const CRowTimes times = written.Times();
+    m_startMinutes = times.start;
+    m_stopMinutes = times.stop;
+    m_blockStart = OnBookingDay(times.start);
+    m_blockStop = OnBookingDay(times.stop);
+    m_logged = m_tipStart = m_tipStop = true;
+    m_advanceCount = 0;
+    m_lastKey = key;
+    written.TimesheetID = key;
+    if (found == LostWrite::StoredPresent && written.SameRow(now)) {
+        m_row = now;
         m_owner.UpdateWindowText();
-        m_advanceCount = 0;
-        return true;
+        return FirstBlock::Stored;
     }
-    return false;
+    if (found == LostWrite::StoredGone)
+        EndFor(kBlockDeleted, kBlockDeletedTip);
+    else
+        EndFor(kBlockChanged, kBlockChangedTip);
+    return FirstBlock::Ended;
 }
 
 void CBookTime::EndFor(const QString& reason, const QString& tip, bool byClock)
@@ -602,6 +676,25 @@ void CBookTime::EndFor(const QString& reason, const QString& tip, bool byClock)
     const QString at = HourMinute(MinutesNow(CClock::Now()) % kMidnight);
     m_stopReason = reason + QStringLiteral("; auto timing stopped at %1.").arg(at);
     m_stopTip = kTipStopped.arg(at, tip);
+}
+
+void CBookTime::EndForRow(BlockState state, const CTimeSheetEntry& other)
+{
+    switch (state) {
+    case BlockState::Changed:
+        EndFor(kBlockChanged, kBlockChangedTip);
+        break;
+    case BlockState::Gone:
+        EndFor(kBlockDeleted, kBlockDeletedTip);
+        break;
+    case BlockState::Covered:
+        EndFor(kBlockCovered.arg(Describe(other)), kBlockCoveredTip);
+        break;
+    case BlockState::Holds:
+    case BlockState::Unread:
+        return;
+    }
+    ForgetRow();
 }
 
 QString CBookTime::Describe(const CTimeSheetEntry& row)
@@ -751,14 +844,7 @@ void CBookTime::TimerProc(int id)
                 m_dbFailed = state == BlockState::Unread;
                 return m_dbFailed ? kFailed : kBooked;
             });
-            if (state == BlockState::Changed)
-                EndFor(kBlockChanged, kBlockChangedTip);
-            else if (state == BlockState::Gone)
-                EndFor(kBlockDeleted, kBlockDeletedTip);
-            else if (state == BlockState::Covered)
-                EndFor(kBlockCovered.arg(Describe(other)), kBlockCoveredTip);
-            if (state != BlockState::Holds && state != BlockState::Unread)
-                ForgetRow();
+            EndForRow(state, other);
             // A day that cannot be read now is looked at again at the next tick.
             unread = state == BlockState::Unread;
             m_status = kBooked;

@@ -131,14 +131,26 @@ private:
     // grow towards `wanted` (the start of the next row, in `limit`; that
     // row, or the one lying over the block, in `other`).
     BlockState ReadBlock(int wanted, int& limit, CTimeSheetEntry& other);
-    // A write whose answer was lost may be stored: found so, the row is this
-    // run's own (its stop as tried, or its first block), never another desk's.
+    // A write whose answer was lost is settled by its mark, by what it
+    // made, never by a row that looks like it (another desk's may). The
+    // first block: stored (its row, as written, is the run's), stored and
+    // changed or deleted at another desk since (timing ends), not stored
+    // (it is booked afresh), or still unknown (nothing is sent again).
+    enum class FirstBlock { Stored, Ended, NotStored, Unknown };
+    FirstBlock SettleFirstBlock();
+    // A stretch: when stored, the row as it left it is what the run compares
+    // the row with; Gone when stored and deleted since, Unread when unknown.
+    BlockState SettleTriedStop();
+    // Where the database keeps no marks, the row as this run wrote it with
+    // the stop it tried is taken for its own stretch.
     bool AdoptTriedStop(const CTimeSheetEntry& stored);
-    bool AdoptFirstBlock(int start, int stop);
     // Ends timing at the next chance, saying why (at the tick's time), and
     // in `tip` in fewer words. byClock: the day or the daily stop time ended
     // it, and the block still books what passed up to there.
     void EndFor(const QString& reason, const QString& tip, bool byClock = false);
+    // The same for a row that is no longer the run's to write (a state that
+    // is none: nothing); the run lets go of it.
+    void EndForRow(BlockState state, const CTimeSheetEntry& other);
     // What a stop at `now` books the block up to (see StopAhead), within
     // the day and the daily stop time, less a last interval little used
     // when the options give it back.
@@ -231,6 +243,12 @@ private:
     // m_triedStop, may be stored.
     bool m_maybeStored = false;
     int m_triedStop = -1;
+    // Those writes, by their marks (0: none kept), and the rows as they
+    // would leave them.
+    std::optional<CTimeSheetEntry> m_firstTried;
+    qint64 m_firstMark = 0;
+    std::optional<CTimeSheetEntry> m_triedRow;
+    qint64 m_triedMark = 0;
     QString m_stopReason;
     QDateTime m_blockStart;
     QDateTime m_blockStop;

@@ -99,6 +99,8 @@ void CBookTime::TakeTimeSheetsWrite(int timesheetId, const CTimeSheetEntry* stor
     // A stop whose answer was lost is no longer what the row is compared with.
     m_maybeStored = false;
     m_triedStop = -1;
+    m_triedRow.reset();
+    m_triedMark = 0;
     m_owner.UpdateWindowText();
 }
 
@@ -132,6 +134,17 @@ void CBookTime::Settle(const QDateTime& now)
     if (!m_logged && !m_unstored)
         return;
     const int reach = ReachAt(now);
+    // A stretch whose answer was lost is settled first: what the block
+    // gives back or reaches is judged from the row as the run left it.
+    if (m_logged && m_row && m_triedRow && !(m_mustEnd && !m_endsByClock)) {
+        BlockState state = BlockState::Holds;
+        Try([&] {
+            state = SettleTriedStop();
+            m_dbFailed = state == BlockState::Unread;
+            return m_dbFailed ? kFailed : kBooked;
+        });
+        EndForRow(state, CTimeSheetEntry());
+    }
     // A tick found the row no longer the run's to write: it stays as it is.
     const bool rowEnded = m_mustEnd && !m_endsByClock;
     // Only a block this run wrote gives back its last interval, and only
@@ -147,8 +160,17 @@ void CBookTime::Settle(const QDateTime& now)
     }
     // The user would not book it (a clash declined), or took the block
     // away herself: nothing is owed.
-    if ((m_logged || m_unstored) && !m_deletedHere)
-        BookApart(UnstoredSince(), reach, now);
+    if ((m_logged || m_unstored) && !m_deletedHere) {
+        int from = UnstoredSince();
+        if (m_firstTried && !m_logged) {
+            // The first block may be stored: its span is not booked again
+            // while that cannot be told.
+            const CRowTimes tried = m_firstTried->Times();
+            NotBooked(tried.start, qMin(tried.stop, reach), now, kMaybeNotBooked);
+            from = qMax(from, tried.stop);
+        }
+        BookApart(from, reach, now);
+    }
     // On the night the clock goes back, a stop in the hour it shows again
     // lies before the block's stop on the clock's face: that time cannot be
     // booked.

@@ -92,11 +92,14 @@ int CUndoHistory::Apply(std::deque<std::unique_ptr<CUndoStep>>& list, const Appl
             PushUndo(std::move(taken));
         return 1;
     }
+    m_position = position;
+    // Its row is no longer what it left: it would be refused at every try.
+    if (taken->m_record && taken->m_record->m_outOfDate)
+        return -1;
     // Its write failed: the database is as it was, so the step stays where
     // it was, for the next try.
     list.insert(list.begin() + static_cast<std::ptrdiff_t>(std::min(place, list.size())),
                 std::move(taken));
-    m_position = position;
     return -1;
 }
 

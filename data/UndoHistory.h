@@ -32,7 +32,7 @@ public:
 
     // Re-apply the newest step of a list and move it to the other one: 1.
     // 0 when the list is empty; -1 when the step could not be applied, and
-    // it stays where it was.
+    // it stays where it was (one found out of date leaves the list).
     int Undo();
     int Redo();
     void Clear();

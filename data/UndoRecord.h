@@ -55,4 +55,8 @@ public:
     // The step's last try lost its answer and could not read it back: the
     // database may have carried it out.
     bool m_maybeApplied = false;
+    // Its row is no longer what the step left (changed or deleted since):
+    // it can never be applied, and leaves its list rather than stand in
+    // front of the older steps.
+    bool m_outOfDate = false;
 };

@@ -247,6 +247,9 @@ private:
     // A step whose row is on another day or another person's: applied by
     // the row's key as a step of the line is, without the line.
     bool ReplayOffTheLine(int kind, CUndoRecord& record, bool replay);
+    // A step whose row is no longer what it left is refused, and leaves its
+    // list (CUndoRecord::m_outOfDate).
+    void RefuseOutOfDate(CUndoRecord& record);
     // An employee's rows of a day as stored, apart from the day cache.
     bool ReadRowsOfDay(int empId, const QDate& day, QList<CTimeSheetEntry>& rows);
     // A TimeID that no row of the day and no block of the line has.

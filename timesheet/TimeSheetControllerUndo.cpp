@@ -116,6 +116,16 @@ bool CTimeSheetController::AppliedAlready(int kind, CUndoRecord& record, bool fo
     return true;
 }
 
+void CTimeSheetController::RefuseOutOfDate(CUndoRecord& record)
+{
+    // It would be refused at every try, and hold back the older steps.
+    record.m_outOfDate = true;
+    Warn(QStringLiteral("%1 The entry has been changed or deleted since. The step is taken off "
+                        "the list.")
+             .arg(CActionFailureText::Current())
+             .trimmed());
+}
+
 bool CTimeSheetController::ReplayStep(int kind, CUndoRecord& record, bool replay)
 {
     // The day as stored now. The step's row is found by its own key; its
@@ -152,9 +162,7 @@ bool CTimeSheetController::ReplayStep(int kind, CUndoRecord& record, bool replay
     const bool holds =
         toCreate || (found && CUndoRecord::FromEntry(row, false, 0).SameValues(record.Stored()));
     if (!holds) {
-        Warn(QStringLiteral("%1 The entry has been changed or deleted since.")
-                 .arg(CActionFailureText::Current())
-                 .trimmed());
+        RefuseOutOfDate(record);
         ClearInfo();
         return false;
     }
@@ -233,9 +241,7 @@ bool CTimeSheetController::ReplayOffTheLine(int kind, CUndoRecord& record, bool 
     const bool holds =
         toCreate || (found && CUndoRecord::FromEntry(row, false, 0).SameValues(record.Stored()));
     if (!holds) {
-        Warn(QStringLiteral("%1 The entry has been changed or deleted since.")
-                 .arg(CActionFailureText::Current())
-                 .trimmed());
+        RefuseOutOfDate(record);
         return false;
     }
     // Written as the line's steps are (WriteEntry), without the line: the

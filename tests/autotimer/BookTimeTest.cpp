@@ -2,6 +2,7 @@
 #include "data/SqlExecutor.h"
 #include "platform/UserAction.h"
 #include "tests/autotimer/AutoTimerFixture.h"
+#include "tests/support/FailingSync.h"
 #include "tests/support/Faults.h"
 #include "tests/support/PgRelay.h"
 
@@ -713,13 +714,45 @@ TEST_P(BookTimeTest, TimeHeldThroughAnOutageIsBookedOrToldWhenTimingEnds)
 // desk's change, a clash or a second row.
 TEST_P(BookTimeTest, ItsOwnWriteWhoseAnswerWasLostIsNeverTakenForAnotherDesks)
 {
-    if (!IsPostgres())
-        GTEST_SKIP() << CPgRelay::kNoNetworkToAFile;
+    // A Stop gives back a last interval little used.
+    Option("Admin/AutoLogRoundStop", 0);
+    if (!IsPostgres()) {
+        // The first block's commit, which the disk could not make safe, may
+        // be in the file's log: it is never made again while that cannot be
+        // told, and is told at the end as perhaps not booked.
+        CFailingSync disk;
+        m_db.Connection()->DropConnection();
+        CDBConnection other;
+        other.UseConnectionString(m_connectionString);
+        ASSERT_TRUE(other.Connect(false));
+        ASSERT_TRUE(CSqlExecutor::RunNative(
+            other, QStringLiteral("INSERT INTO tblWriteMark (Mark, MadeKey) VALUES (1, NULL)"), {},
+            nullptr, nullptr));
+        disk.Fail(true);
+        ASSERT_EQ(Go(10, 2), CBookTime::kBooked);
+        EXPECT_GE(disk.Failed(), 1);
+        disk.Fail(false);
+        EXPECT_EQ(Messages(),
+                  QStringList({"The time since 10:00 may not be stored yet: the connection to the "
+                               "database was lost while it was being stored. Timing goes on; "
+                               "what the database holds is read again when it answers."}));
+        Tick(10, 16);
+        Tick(10, 31);
+        EXPECT_EQ(Rows(), QStringList());
+        EXPECT_TRUE(m_engine->IsRunning());
+        Stop(10, 40);
+        EXPECT_EQ(m_engine->StopReason(),
+                  QStringLiteral("10:15-10:45 is booked as a block of its own. 10:00-10:15 may "
+                                 "not have been booked: the connection to the database was lost "
+                                 "while it was being stored. See the time sheet when the database "
+                                 "answers again."));
+        EXPECT_EQ(Rows(), QStringList({"1 615-645 Logged"}));
+        other.ReleaseConnection(true);
+        return;
+    }
     CPgRelay relay(m_connectionString);
     ASSERT_TRUE(relay.Carry(*m_db.Connection()));
     ASSERT_TRUE(m_db.OpenConnection());
-    // A Stop gives back a last interval little used.
-    Option("Admin/AutoLogRoundStop", 0);
 
     // The first block: the server's one call stores it, the answer is lost
     // and the server out of reach. Timing goes on and says what it knows.
@@ -775,6 +808,135 @@ TEST_P(BookTimeTest, ItsOwnWriteWhoseAnswerWasLostIsNeverTakenForAnotherDesks)
         << Messages().first().toStdString();
     EXPECT_TRUE(m_db.DayOutOfStep());
     EXPECT_EQ(WholeRows(), QStringList({"1 600-660 p1 t1 o1 w2 1 'Logged'"}));
+
+    // A first block whose answer is lost and cannot be read back, deleted at
+    // the other desk meanwhile: it was stored, and deleted there. It is
+    // found so by what its write made; nothing is sent again while that
+    // cannot be told, and it is never made again.
+    const auto lostFirstBlock = [&] {
+        Exec(QStringLiteral("DELETE FROM tblTimeSheet"));
+        CRecordingMessages::Current().Clear();
+        UserAction::Next();
+        CDBConnection& connection = *m_db.Connection();
+        ASSERT_TRUE(connection.IsConnected() || connection.Connect(false));
+        relay.CutAt(QStringLiteral("sp_TimeSheetInsert"), CPgRelay::Cut::AfterAnswer);
+        relay.Refuse(true);
+        const int cuts = relay.Cuts();
+        ASSERT_EQ(Go(10, 2), CBookTime::kBooked);
+        ASSERT_EQ(relay.Cuts(), cuts + 1);
+        Tick(10, 7);
+        ASSERT_EQ(Rows(), QStringList({"1 600-615 Logged"}));
+        Delete(1);
+    };
+    const QString deleted = QStringLiteral("The running block was deleted at another desk; auto "
+                                           "timing stopped at 10:16.");
+    lostFirstBlock();
+    relay.Refuse(false);
+    Tick(10, 16);
+    Tick(10, 21);
+    Tick(10, 31);
+    EXPECT_EQ(WholeRows(), QStringList());
+    EXPECT_FALSE(m_engine->IsRunning());
+    EXPECT_EQ(m_engine->StopReason(), deleted);
+    EXPECT_EQ(m_owner.tips.last(),
+              kIdleTip + QStringLiteral("\nAuto timing stopped at 10:16: the block was deleted "
+                                        "at another desk."));
+    EXPECT_EQ(Messages().filter(QStringLiteral("already have a timesheet entry")), QStringList());
+    m_engine->StopTiming();
+
+    // The same, and the other desk starts its own timer after the delete:
+    // its block looks like the first one, and is never taken for it.
+    lostFirstBlock();
+    CFakeOwner otherOwner;
+    CBookTime otherTimer(Other(), otherOwner);
+    otherOwner.engine = &otherTimer;
+    At(10, 5);
+    int start = 0;
+    int stop = 0;
+    ASSERT_EQ(otherTimer.StartTiming(kBridge, kDesign, start, stop), CBookTime::kBooked);
+    ASSERT_EQ(WholeRows(), QStringList({"1 600-615 p1 t1 o1 w2 0.25 'Logged'"}));
+    relay.Refuse(false);
+    Tick(10, 16);
+    At(10, 17);
+    otherTimer.TimerProc(CBookTime::kBookTimerId);
+    Tick(10, 31);
+    At(10, 32);
+    otherTimer.TimerProc(CBookTime::kBookTimerId);
+    EXPECT_EQ(WholeRows(), QStringList({"1 600-645 p1 t1 o1 w2 0.75 'Logged'"}));
+    EXPECT_TRUE(otherTimer.IsRunning());
+    EXPECT_TRUE(otherTimer.StopReason().isEmpty()) << otherTimer.StopReason().toStdString();
+    EXPECT_FALSE(m_engine->IsRunning());
+    EXPECT_EQ(m_engine->StopReason(), deleted);
+    Stop(10, 40);
+    otherTimer.StopTiming();
+    EXPECT_EQ(WholeRows(), QStringList({"1 600-645 p1 t1 o1 w2 0.75 'Logged'"}));
+
+    // A first block, and a stretch, read back at once but changed at the
+    // other desk before that: the run's writes, no longer its to write.
+    const QString changed = QStringLiteral("The running block was changed at another desk; auto "
+                                           "timing stopped at %1.");
+    const QString atTheQuay = QStringLiteral("UPDATE tblTimeSheet SET Comment = 'at the quay'");
+    Exec(QStringLiteral("DELETE FROM tblTimeSheet"));
+    relay.CutAt(QStringLiteral("sp_TimeSheetInsert"), CPgRelay::Cut::AfterAnswer, 1, atTheQuay);
+    UserAction::Next();
+    Go(10, 2);
+    Tick(10, 16);
+    EXPECT_EQ(relay.GapFailures(), "");
+    EXPECT_EQ(WholeRows(), QStringList({"1 600-615 p1 t1 o1 w2 0.25 'at the quay'"}));
+    EXPECT_FALSE(m_engine->IsRunning());
+    EXPECT_EQ(m_engine->StopReason(), changed.arg(QStringLiteral("10:02")));
+    m_engine->StopTiming();
+
+    Exec(QStringLiteral("DELETE FROM tblTimeSheet"));
+    ASSERT_EQ(Go(10, 2), CBookTime::kBooked);
+    relay.CutAt(QStringLiteral("COMMIT"), CPgRelay::Cut::AfterAnswer, 1, atTheQuay);
+    Tick(10, 16);
+    Tick(10, 31);
+    EXPECT_EQ(relay.GapFailures(), "");
+    EXPECT_EQ(WholeRows(), QStringList({"1 600-630 p1 t1 o1 w2 0.5 'at the quay'"}));
+    EXPECT_FALSE(m_engine->IsRunning());
+    EXPECT_EQ(m_engine->StopReason(), changed.arg(QStringLiteral("10:16")));
+
+    // A stretch whose commit never reached the server, and the other desk
+    // stretches the block to the very stop the run tried: its change, never
+    // taken for the run's own.
+    Exec(QStringLiteral("DELETE FROM tblTimeSheet"));
+    UserAction::Next();
+    ASSERT_EQ(Go(10, 2), CBookTime::kBooked);
+    Tick(10, 16);
+    ASSERT_EQ(Rows(), QStringList({"1 600-630 Logged"}));
+    relay.CutAt(QStringLiteral("COMMIT"), CPgRelay::Cut::BeforeServer);
+    relay.Refuse(true);
+    const int cuts = relay.Cuts();
+    Tick(10, 31);
+    ASSERT_EQ(relay.Cuts(), cuts + 1);
+    relay.Refuse(false);
+    ASSERT_EQ(Rows(), QStringList({"1 600-630 Logged"}));
+    Change(1, [](CTimeSheetWrite& e) { e.Stop = 645; });
+    Tick(10, 46);
+    EXPECT_EQ(WholeRows(), QStringList({"1 600-645 p1 t1 o1 w2 0.75 'Logged'"}));
+    EXPECT_FALSE(m_engine->IsRunning());
+    EXPECT_EQ(m_engine->StopReason(), changed.arg(QStringLiteral("10:46")));
+    m_engine->StopTiming();
+
+    // A Stop after a stretch whose answer was lost and could not be read
+    // back: the stretch is settled by its mark first, so the last interval
+    // is given back from the stop the row holds.
+    Exec(QStringLiteral("DELETE FROM tblTimeSheet"));
+    UserAction::Next();
+    ASSERT_EQ(Go(10, 2), CBookTime::kBooked);
+    Tick(10, 16);
+    relay.CutAt(QStringLiteral("COMMIT"), CPgRelay::Cut::AfterAnswer);
+    relay.Refuse(true);
+    Tick(10, 31);
+    relay.Refuse(false);
+    ASSERT_EQ(Rows(), QStringList({"1 600-645 Logged"}));
+    CRecordingMessages::Current().Clear();
+    UserAction::Next();
+    Stop(10, 32);
+    EXPECT_EQ(WholeRows(), QStringList({"1 600-630 p1 t1 o1 w2 0.5 'Logged'"}));
+    EXPECT_TRUE(m_engine->StopReason().isEmpty()) << m_engine->StopReason().toStdString();
+    EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
     m_db.ReleaseConnection(true, true);
 }
 

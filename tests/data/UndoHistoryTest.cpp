@@ -136,4 +136,21 @@ TEST_F(UndoHistoryTest, AStepWhoseWriteFailedStaysWhereItWas)
     EXPECT_EQ(m_history.Undo(), 1);
     EXPECT_EQ(m_history.NewestRedo()->m_record->m_TimeID, 3);
     EXPECT_EQ(m_history.NewestUndo()->m_record->m_TimeID, 2);
+
+    // One whose row is no longer what it left can never be applied: it
+    // leaves its list (and is freed), and the next Undo goes on to the
+    // older step.
+    m_history.SetApplyCallbacks(
+        [](CUndoStep* s) {
+            s->m_record->m_outOfDate = s->m_record->m_TimeID == 2;
+            return !s->m_record->m_outOfDate;
+        },
+        [&](CUndoStep*) { return writes; });
+    EXPECT_EQ(m_history.Undo(), -1);
+    ASSERT_EQ(m_history.UndoCount(), 1);
+    EXPECT_EQ(m_history.NewestUndo()->m_record->m_TimeID, 1);
+    EXPECT_EQ(CCountedRecord::s_live, 3);
+    EXPECT_EQ(m_history.Undo(), 1);
+    EXPECT_EQ(m_history.UndoCount(), 0);
+    EXPECT_EQ(m_history.NewestRedo()->m_record->m_TimeID, 1);
 }

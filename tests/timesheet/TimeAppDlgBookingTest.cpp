@@ -449,7 +449,7 @@ TEST_P(TimeSheetWindowBookingTest, UndoAndRedoActOnTheirOwnRowWhateverHoldsItsNu
         << CRecordingMessages::Current().Texts().join('|').toStdString();
 
     // Another desk changes B: its undo is refused in one message, and the
-    // history stays as it was.
+    // step leaves the list; nothing else of the history changes.
     Exec(QStringLiteral("UPDATE tblTimeSheet SET Comment = 'desk' WHERE Comment = 'B'"));
     const CUndoHistory& history = m_app.Facade()->UndoHistory();
     const int undos = history.UndoCount();
@@ -457,8 +457,9 @@ TEST_P(TimeSheetWindowBookingTest, UndoAndRedoActOnTheirOwnRowWhateverHoldsItsNu
     Command(ID_UNDO);
     ASSERT_EQ(CRecordingMessages::Current().Count(), 1);
     EXPECT_EQ(CRecordingMessages::Current().Last(),
-              QStringLiteral("Undo was not done. The entry has been changed or deleted since."));
-    EXPECT_EQ(history.UndoCount(), undos);
+              QStringLiteral("Undo was not done. The entry has been changed or deleted since. The "
+                             "step is taken off the list."));
+    EXPECT_EQ(history.UndoCount(), undos - 1);
     EXPECT_EQ(history.RedoCount(), redos);
     EXPECT_EQ(values(), QStringList({QStringLiteral("540-600'A'"), QStringLiteral("660-720'desk'"),
                                      QStringLiteral("840-900'C'")}));
@@ -488,7 +489,7 @@ TEST_P(TimeSheetWindowBookingTest, APasteStoresTheValueTheBlockHadWhenCopied)
         << rows.last().toStdString();
 }
 
-TEST_P(TimeSheetWindowBookingTest, AStepWhoseRowWasChangedSinceIsRefusedAndStaysOnItsList)
+TEST_P(TimeSheetWindowBookingTest, AStepWhoseRowWasChangedSinceIsRefusedAndLeavesItsList)
 {
     CScriptedModals modals;
     const QPoint ten = Find(10 * 60);
@@ -503,31 +504,54 @@ TEST_P(TimeSheetWindowBookingTest, AStepWhoseRowWasChangedSinceIsRefusedAndStays
     ASSERT_EQ(Rows(m_day), QStringList({"0 600-645 p2 t3 o2 'first'"}));
     Command(ID_UNDO);
     ASSERT_EQ(Rows(m_day), QStringList({"0 600-630 p2 t3 o2 'first'"}));
-    // Its comment changed since: the drag's redo would write over it.
+    // Its comment changed since: the drag's redo would write over it. It
+    // is refused, and never stands in the way again.
     modals.Then(Typed(QStringLiteral("second")));
     ASSERT_TRUE(Menu(quarter, QStringLiteral("Edit")));
     ASSERT_EQ(Rows(m_day), QStringList({"0 600-630 p2 t3 o2 'second'"}));
     ASSERT_EQ(Lists(), "2/1");
-    const QString refused =
-        QStringLiteral("Redo was not done. The entry has been changed or deleted since.");
+    const QString refused = QStringLiteral("%1 was not done. The entry has been changed or "
+                                           "deleted since. The step is taken off the list.");
     Command(ID_REDO);
     EXPECT_EQ(Rows(m_day), QStringList({"0 600-630 p2 t3 o2 'second'"}));
-    EXPECT_EQ(Lists(), "2/1");
+    EXPECT_EQ(Lists(), "2/0");
     ASSERT_EQ(CRecordingMessages::Current().Count(), 1);
-    EXPECT_EQ(CRecordingMessages::Current().Last(), refused);
+    EXPECT_EQ(CRecordingMessages::Current().Last(), refused.arg(QStringLiteral("Redo")));
     EXPECT_EQ(HoursOnTheLine().toStdString(), "Hours Worked 0.50");
 
     // The lists still tell the truth: the change goes and comes back, and
-    // the drag is refused again while the row holds it.
+    // nothing is left to redo.
     Command(ID_UNDO);
     EXPECT_EQ(Rows(m_day), QStringList({"0 600-630 p2 t3 o2 'first'"}));
     Command(ID_REDO);
     EXPECT_EQ(Rows(m_day), QStringList({"0 600-630 p2 t3 o2 'second'"}));
     Command(ID_REDO);
     EXPECT_EQ(Rows(m_day), QStringList({"0 600-630 p2 t3 o2 'second'"}));
+    EXPECT_EQ(Lists(), "2/0");
+    EXPECT_EQ(CRecordingMessages::Current().Count(), 1);
+
+    // An Undo refused so leaves its list too, and the next Undo goes on to
+    // the older steps: a second block drawn, the first one's comment
+    // edited, and that edit's row changed at another desk since.
+    modals.Then(Typed(QStringLiteral("other")));
+    Draw(Find(11 * 60), Find(11 * 60 + 30));
+    modals.Then(Typed(QStringLiteral("third")));
+    ASSERT_TRUE(Menu(quarter, QStringLiteral("Edit")));
+    ASSERT_EQ(Rows(m_day),
+              QStringList({"0 600-630 p2 t3 o2 'third'", "1 660-690 p2 t3 o2 'other'"}));
+    EXPECT_EQ(Lists(), "4/0");
+    Exec(QStringLiteral("UPDATE tblTimeSheet SET Comment = 'desk' WHERE Comment = 'third'"));
+    CRecordingMessages::Current().Clear();
+    Command(ID_UNDO);
+    EXPECT_EQ(Lists(), "3/0");
+    EXPECT_EQ(CRecordingMessages::Current().Texts(),
+              QStringList({refused.arg(QStringLiteral("Undo"))}));
+    Command(ID_UNDO);
+    EXPECT_EQ(Rows(m_day), QStringList({"0 600-630 p2 t3 o2 'desk'"}));
     EXPECT_EQ(Lists(), "2/1");
-    EXPECT_EQ(CRecordingMessages::Current().Count(), 2);
-    EXPECT_EQ(CRecordingMessages::Current().Last(), refused);
+    EXPECT_EQ(CRecordingMessages::Current().Count(), 1)
+        << CRecordingMessages::Current().Texts().join('|').toStdString();
+    EXPECT_EQ(HoursOnTheLine().toStdString(), "Hours Worked 0.50");
 }
 
 TEST_P(TimeSheetWindowBookingTest, AWriteWhoseAnswerIsLostIsToldAsStoredAndKeepsItsUndoStep)

@@ -270,7 +270,8 @@ TEST_P(TimeSheetFaultsTest, ARowAnotherDeskStoredUnderABlocksNumberIsNotTheBlock
         messages.Clear();
     };
     // A block stored here; another desk removes its row and stores one of
-    // its own under the number. Undo leaves that row alone and stays.
+    // its own under the number. Undo leaves that row alone; the step,
+    // which could never be applied, leaves the list.
     Store(1, 480, 540);
     Exec(QStringLiteral("DELETE FROM tblTimeSheet"));
     Book(1, 600, 660, kBridge, 1, 1, QStringLiteral("desk"));
@@ -279,7 +280,7 @@ TEST_P(TimeSheetFaultsTest, ARowAnotherDeskStoredUnderABlocksNumberIsNotTheBlock
     toldOnce();
     EXPECT_EQ(Stored(), QStringList({QStringLiteral("1 600-660")}));
     EXPECT_EQ(Line(), Stored());
-    EXPECT_EQ(History().UndoCount(), 1);
+    EXPECT_EQ(History().UndoCount(), 0);
     EXPECT_EQ(History().RedoCount(), 0);
 
     // A block drawn while the database is lost, never stored; another desk

@@ -449,8 +449,10 @@ struct Sheet {
     // Undo or Redo at a desk, on the day as stored: the newest step of its
     // list is applied when the row is as the step left it and its place is
     // free, and moves to the other list; otherwise it is refused, for the
-    // first of those reasons, and nothing changes. Written when applied (or
-    // when there was nothing to do).
+    // first of those reasons, and nothing is written. A step whose row is
+    // no longer as it left it leaves its list (it could never be applied);
+    // one refused for an overlap stays. Written when applied (or when there
+    // was nothing to do).
     Outcome Replay(int d, bool backwards)
     {
         Desk& desk = desks[d];
@@ -468,14 +470,14 @@ struct Sheet {
             const Value& was = backwards ? step.after : step.before;
             const Value& then = backwards ? step.before : step.after;
             if (!stored || now != was)
-                return Outcome::Changed;
+                return Forget(from);
             if (!Free(then, step.block))
                 return Outcome::Overlap;
             blocks[step.block].value = then;
         } else if (removes) {
             const Value& was = step.kind == Step::Insert ? step.after : step.before;
             if (!stored || now != was)
-                return Outcome::Changed;
+                return Forget(from);
             blocks[step.block].key = -1;
         } else {
             const Value& then = step.kind == Step::Insert ? step.after : step.before;
@@ -495,6 +497,11 @@ struct Sheet {
         to.push_back(step);
         Refresh(d);
         return Outcome::Written;
+    }
+    static Outcome Forget(std::vector<Step>& list)
+    {
+        list.pop_back();
+        return Outcome::Changed;
     }
 };
 
