@@ -375,17 +375,7 @@ int CBookTime::CheckAndBook(int projId, int taskId, int& start, int& stop, bool 
         }
     }
 
-    CTimeSheetWrite entry;
-    entry.WorkDate = day;
-    entry.EmpID = m_empId;
-    entry.ProjID = projId;
-    entry.OrderID = orderId;
-    entry.TaskID = taskId;
-    entry.OrderHourRate = static_cast<float>(rate);
-    entry.Start = start;
-    entry.Stop = stop;
-    entry.Comment = kLogged;
-    entry.TimeID = timeId;
+    CTimeSheetWrite entry = LoggedBlock(day, projId, orderId, taskId, rate, start, stop, timeId);
     const int written = m_db.UpdateTimeData(nullptr, entry);
     if (written == kWriteBelowZero || written == kWriteAbove1440)
         ShowOutsideRegion(written, start, stop);
@@ -460,17 +450,26 @@ bool CBookTime::BookEntry(int stop)
     return true;
 }
 
+CTimeSheetWrite CBookTime::LoggedBlock(const CDateTime& day, int projId, int orderId, int taskId,
+                                       double rate, int start, int stop, int timeId) const
+{
+    CTimeSheetWrite entry;
+    entry.WorkDate = day;
+    entry.EmpID = m_empId;
+    entry.ProjID = projId;
+    entry.OrderID = orderId;
+    entry.TaskID = taskId;
+    entry.OrderHourRate = static_cast<float>(rate);
+    entry.Start = start;
+    entry.Stop = stop;
+    entry.Comment = kLogged;
+    entry.TimeID = timeId;
+    return entry;
+}
+
 bool CBookTime::ReadDay(QList<CTimeSheetEntry>& rows)
 {
-    CTimeSheetSet set(m_db.Connection());
-    set.Recordset()->SetFilter(CDBClass::DayFilterText(),
-                               CDBClass::DayFilterValues(m_empId, CDateTime(m_bookDay)));
-    if (!m_db.OpenRecordSet(&set))
-        return false;
-    for (; !set.Recordset()->IsBOF() && !set.Recordset()->IsEOF(); set.MoveNext())
-        rows << set.Entry();
-    m_db.CloseRecordSet(&set, true);
-    return true;
+    return m_db.ReadDayRows(m_empId, m_bookDay, rows);
 }
 
 CBookTime::BlockState CBookTime::ReadBlock(int wanted, int& limit, CTimeSheetEntry& other)

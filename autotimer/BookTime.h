@@ -125,6 +125,9 @@ public:
 private:
     // The employee's rows of the booking day; false when they cannot be read.
     bool ReadDay(QList<CTimeSheetEntry>& rows);
+    // A new block of this run's employee, as the timer books it.
+    CTimeSheetWrite LoggedBlock(const CDateTime& day, int projId, int orderId, int taskId,
+                                double rate, int start, int stop, int timeId) const;
     // Where the block's row stands at a tick.
     enum class BlockState { Holds, Changed, Gone, Covered, Unread };
     // Reads the day: the block's row by its key, and how far the block may

@@ -19,7 +19,6 @@
 
 namespace {
 
-const QString kLogged = QStringLiteral("Logged");
 // The user's own undo in the time sheet, say: no other desk acted; and the
 // same in words that fit a line of the tray's tip (BookTime.cpp).
 const QString kBlockDeletedHere = QStringLiteral("The running block was deleted in the time sheet");
@@ -236,16 +235,8 @@ void CBookTime::BookApart(int from, int reach, const QDateTime& now)
             }
             int timeId = 1;
             if (m_empId >= 0 && m_orderId > 0 && m_db.GetTimeIdOfDay(timeId, m_empId, day)) {
-                entry.WorkDate = day;
-                entry.EmpID = m_empId;
-                entry.ProjID = m_projId;
-                entry.OrderID = m_orderId;
-                entry.TaskID = m_taskId;
-                entry.OrderHourRate = static_cast<float>(m_rate);
-                entry.Start = start;
-                entry.Stop = stop;
-                entry.Comment = kLogged;
-                entry.TimeID = timeId;
+                entry =
+                    LoggedBlock(day, m_projId, m_orderId, m_taskId, m_rate, start, stop, timeId);
                 written = m_db.UpdateTimeData(nullptr, entry);
             }
             m_storing = false;

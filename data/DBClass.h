@@ -254,6 +254,9 @@ public:
     // The row of a key as stored now; false when it could not be read (told),
     // `exists` false when there is none.
     bool ReadTimeSheetRow(int timesheetId, CTimeSheetEntry& row, bool& exists);
+    // An employee's rows of a day as stored now, past the day cache; false
+    // when they could not be read.
+    bool ReadDayRows(int empId, const QDate& day, QList<CTimeSheetEntry>& rows);
     bool GetNextTimeId(const CDateTime& date, int empId, int& timeId);
     bool GetTimeIdOfDay(int& timeId, int empId, const CDateTime& date);
     bool CheckTimeOverlap(const CDateTime& date, int empId, int start, int stop, int timeId = -1);

@@ -493,6 +493,18 @@ bool CDBClass::ReadTimeSheetRow(int timesheetId, CTimeSheetEntry& row, bool& exi
     return true;
 }
 
+bool CDBClass::ReadDayRows(int empId, const QDate& day, QList<CTimeSheetEntry>& rows)
+{
+    CTimeSheetSet set(m_connection.get());
+    set.Recordset()->SetFilter(DayFilterText(), DayFilterValues(empId, CDateTime(day)));
+    if (!OpenRecordSet(&set))
+        return false;
+    for (; !set.Recordset()->IsBOF() && !set.Recordset()->IsEOF(); set.MoveNext())
+        rows << set.Entry();
+    CloseRecordSet(&set, true);
+    return true;
+}
+
 bool CDBClass::GetNextTimeId(const CDateTime& date, int empId, int& timeId)
 {
     CTimeSheetSet set(m_connection.get());

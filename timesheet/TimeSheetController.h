@@ -250,8 +250,6 @@ private:
     // A step whose row is no longer what it left is refused, and leaves its
     // list (CUndoRecord::m_outOfDate).
     void RefuseOutOfDate(CUndoRecord& record);
-    // An employee's rows of a day as stored, apart from the day cache.
-    bool ReadRowsOfDay(int empId, const QDate& day, QList<CTimeSheetEntry>& rows);
     // A TimeID that no row of the day and no block of the line has.
     int FreeTimeId(int preferred) const;
     void TakeStoredRow(const CTimeSheetEntry& row);

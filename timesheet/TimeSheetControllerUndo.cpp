@@ -198,19 +198,6 @@ bool CTimeSheetController::ReplayStep(int kind, CUndoRecord& record, bool replay
     return result == 0;
 }
 
-bool CTimeSheetController::ReadRowsOfDay(int empId, const QDate& day, QList<CTimeSheetEntry>& rows)
-{
-    CTimeSheetSet set(m_db.Connection());
-    set.Recordset()->SetFilter(CDBClass::DayFilterText(),
-                               CDBClass::DayFilterValues(empId, CDateTime(day)));
-    if (!m_db.OpenRecordSet(&set))
-        return false;
-    for (; !set.Recordset()->IsBOF() && !set.Recordset()->IsEOF(); set.MoveNext())
-        rows << set.Entry();
-    m_db.CloseRecordSet(&set, true);
-    return true;
-}
-
 bool CTimeSheetController::ReplayOffTheLine(int kind, CUndoRecord& record, bool replay)
 {
     const bool toCreate = kind == CUndoStep::kInserted;
@@ -231,7 +218,7 @@ bool CTimeSheetController::ReplayOffTheLine(int kind, CUndoRecord& record, bool 
     };
     if (record.m_maybeApplied) {
         QList<CTimeSheetEntry> rows;
-        if (toCreate && !ReadRowsOfDay(record.m_EmpID, day, rows))
+        if (toCreate && !m_db.ReadDayRows(record.m_EmpID, day, rows))
             return false;
         if (AppliedAlready(kind, record, found, row, rows, replay)) {
             tell(told(record.m_start, record.m_stop, m_db.GetProjectName(record.m_ProjID)));

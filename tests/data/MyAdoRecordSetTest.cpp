@@ -346,22 +346,24 @@ TEST_P(RecordsetTest, ADroppedServerConnectionReconnectsWithoutAsking)
     AddSample(QStringLiteral("a"), 1);
     const int pid = Query(QStringLiteral("SELECT pg_backend_pid()")).Value(0, 0).toInt();
     {
-        // Another session ends ours, as a server restart would.
+        // Another session ends ours, as a server restart would, and waits
+        // until it has gone.
         CDBConnection admin;
         admin.UseConnectionString(m_connectionString);
         ASSERT_TRUE(admin.Connect(false));
         CQueryResult r;
-        ASSERT_TRUE(CSqlExecutor::RunNative(admin, QStringLiteral("SELECT pg_terminate_backend(?)"),
-                                            {pid}, &r, nullptr));
+        ASSERT_TRUE(CSqlExecutor::RunNative(
+            admin, QStringLiteral("SELECT pg_terminate_backend(?, 5000)"), {pid}, &r, nullptr));
+        ASSERT_TRUE(r.Value(0, 0).toBool());
         admin.ReleaseConnection(true);
     }
+    // The session ended while idle: the open goes to a new one, from the
+    // string it had, and nobody is asked.
     CSampleSet set(&m_conn);
-    EXPECT_FALSE(set.OpenTableWithQuery(nullptr, QStringLiteral("[SampleID] > 0"), QString()));
-    EXPECT_FALSE(m_conn.IsConnected());
-    EXPECT_EQ(m_conn.UseCount(), 0);
-    // The next open reconnects from the string it had; nobody is asked.
     ASSERT_TRUE(set.OpenTableWithQuery(nullptr, QStringLiteral("[SampleID] > 0"), QString()));
     EXPECT_EQ(set.m_Name, QStringLiteral("a"));
+    EXPECT_TRUE(m_conn.IsConnected());
+    EXPECT_NE(Query(QStringLiteral("SELECT pg_backend_pid()")).Value(0, 0).toInt(), pid);
 }
 
 TEST_P(RecordsetTest, AdHocSqlReadsRowsWithoutARecordClass)
