@@ -6,6 +6,7 @@
 #include "data/RowCursor.h"
 #include "data/SqliteFunctions.h"
 #include "data/StatementCache.h"
+#include "platform/VectorState.h"
 
 #include <QRegularExpression>
 
@@ -285,6 +286,8 @@ bool RunSqliteImpl(CDBConnection& connection, const QString& sql, const QVariant
     // The columns are known once the statement has stepped: a kept statement
     // is prepared again on its first step after the tables changed.
     connection.BeginWait();
+    // The cache's lookup of the text hashed it: see ClearUpperVectorState.
+    ClearUpperVectorState();
     int rc = sqlite3_step(stmt);
     const int columns = sqlite3_column_count(stmt);
     std::shared_ptr<CPackedRows> rows;
@@ -336,6 +339,7 @@ public:
     bool Start(CDbError* error)
     {
         m_owner->BeginWait();
+        ClearUpperVectorState();
         m_firstRc = sqlite3_step(m_stmt);
         SetColumns(Connection()->Statements().ColumnNames(m_stmt));
         if (m_firstRc == SQLITE_ROW || m_firstRc == SQLITE_DONE)
@@ -360,6 +364,7 @@ public:
         int rc = m_firstRc == SQLITE_DONE ? SQLITE_DONE : SQLITE_ROW;
         m_firstRc = -1;
         m_owner->BeginWait();
+        ClearUpperVectorState();
         while (rc == SQLITE_ROW && (rc = sqlite3_step(m_stmt)) == SQLITE_ROW)
             for (int c = 0; c < columns; ++c)
                 PackColumn(*rows, m_stmt, c);
@@ -399,8 +404,12 @@ private:
         }
         if (!m_stmt)
             return false;
-        if (m_firstRc < 0)
+        if (m_firstRc < 0) {
             m_owner->BeginWait();
+            // Whatever the caller did with the last row may have left the
+            // vector registers' upper halves in use.
+            ClearUpperVectorState();
+        }
         const int rc = m_firstRc >= 0 ? m_firstRc : sqlite3_step(m_stmt);
         m_firstRc = -1;
         if (rc == SQLITE_ROW)
@@ -499,6 +508,7 @@ bool RunSqliteScript(CDBConnection& connection, const QString& script, CDbError*
     }
     char* message = nullptr;
     connection.BeginWait();
+    ClearUpperVectorState();
     const int rc = sqlite3_exec(db, script.toUtf8().constData(), nullptr, nullptr, &message);
     if (rc != SQLITE_OK) {
         *error = SqliteError(connection, db, rc);
