@@ -276,31 +276,41 @@ int main(int argc, char** argv)
                                 .arg(QCoreApplication::applicationPid())},
     };
     for (const auto& place : places) {
-        const QString& file = place.file;
-        if (!QFileInfo(file).absoluteDir().exists())
+        // Each saver writes its own copy: in one shared file each save would
+        // first drop the page cache the other's commit made stale, a cost
+        // that grows with what that connection had read before, not with
+        // the save.
+        const QString files[] = {place.file, place.file + QStringLiteral(".raw")};
+        if (!QFileInfo(place.file).absoluteDir().exists())
             continue;
-        for (const char* suffix : {"", "-wal", "-shm", "-journal"})
-            QFile::remove(file + QLatin1String(suffix));
-        if (!QFile::copy(source, file)) {
-            std::fprintf(stderr, "bench_save: cannot copy %s\n", qPrintable(source));
-            return 1;
-        }
+        const auto removeCopies = [&files] {
+            for (const QString& file : files)
+                for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+                    QFile::remove(file + QLatin1String(suffix));
+        };
+        removeCopies();
+        for (const QString& file : files)
+            if (!QFile::copy(source, file)) {
+                std::fprintf(stderr, "bench_save: cannot copy %s\n", qPrintable(source));
+                removeCopies();
+                return 1;
+            }
         {
             CDBClass db;
-            db.Connection()->UseConnectionString(CConnectionString::SqliteString(file));
+            db.Connection()->UseConnectionString(CConnectionString::SqliteString(files[0]));
             CBooking booking;
             if (!db.OpenConnection() || !FindBooking(*db.Connection(), &booking)) {
-                std::fprintf(stderr, "bench_save: cannot open %s\n", qPrintable(file));
+                std::fprintf(stderr, "bench_save: cannot open %s\n", qPrintable(files[0]));
+                removeCopies();
                 return 1;
             }
             CFacadeSaver facade(db, booking, days);
-            CRawSqliteSaver raw(file, booking, days);
+            CRawSqliteSaver raw(files[1], booking, days);
             const BenchPair pair = TimePair(kRuns, std::ref(facade), std::ref(raw));
             Report(place.label, pair, facade.failures, raw.failures);
             db.ReleaseConnection(true, true);
         }
-        for (const char* suffix : {"", "-wal", "-shm", "-journal"})
-            QFile::remove(file + QLatin1String(suffix));
+        removeCopies();
     }
 
     CBenchServerDatabase server;
