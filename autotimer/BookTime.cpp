@@ -200,6 +200,7 @@ int CBookTime::StartTiming(int projId, int taskId, int& start, int& stop)
     m_triedStop = -1;
     m_firstTried.reset();
     m_firstMark = 0;
+    m_sheetWrites.clear();
     m_triedRow.reset();
     m_triedMark = 0;
     m_stopReason.clear();
@@ -644,8 +645,10 @@ CBookTime::FirstBlock CBookTime::SettleFirstBlock()
     m_firstTried.reset();
     m_firstMark = 0;
     m_maybeStored = false;
-    if (found == LostWrite::NotStored)
+    if (found == LostWrite::NotStored) {
+        m_sheetWrites.clear();
         return FirstBlock::NotStored;
+    }
     // Stored: its span was booked by this run, whatever became of its row.
     const CRowTimes times = written.Times();
     m_startMinutes = times.start;
@@ -657,9 +660,26 @@ CBookTime::FirstBlock CBookTime::SettleFirstBlock()
     m_lastKey = key;
     written.TimesheetID = key;
     if (found == LostWrite::StoredPresent && written.SameRow(now)) {
+        m_sheetWrites.clear();
         m_row = now;
         m_owner.UpdateWindowText();
         return FirstBlock::Stored;
+    }
+    // Changed or deleted in this program's own time sheet meanwhile, and
+    // left so: the user's doing, which timing follows as it follows any
+    // change she makes there.
+    const auto bySheet = m_sheetWrites.constFind(key);
+    const std::optional<CTimeSheetEntry> sheetRow =
+        bySheet != m_sheetWrites.constEnd() ? *bySheet : std::nullopt;
+    const bool sheetLeftIt =
+        bySheet != m_sheetWrites.constEnd() &&
+        (found == LostWrite::StoredGone ? !sheetRow : sheetRow && sheetRow->SameRow(now));
+    m_sheetWrites.clear();
+    if (sheetLeftIt) {
+        m_row = written;
+        FollowSheetsRow(found == LostWrite::StoredGone ? nullptr : &now);
+        m_owner.UpdateWindowText();
+        return m_mustEnd ? FirstBlock::Ended : FirstBlock::Stored;
     }
     if (found == LostWrite::StoredGone)
         EndFor(kBlockDeleted, kBlockDeletedTip);

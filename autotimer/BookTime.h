@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -141,6 +142,8 @@ private:
     // (it is booked afresh), or still unknown (nothing is sent again).
     enum class FirstBlock { Stored, Ended, NotStored, Unknown };
     FirstBlock SettleFirstBlock();
+    // The running block's row as the time sheet left it (null: deleted).
+    void FollowSheetsRow(const CTimeSheetEntry* stored);
     // A stretch: when stored, the row as it left it is what the run compares
     // the row with; Gone when stored and deleted since, Unread when unknown.
     BlockState SettleTriedStop();
@@ -250,6 +253,9 @@ private:
     // would leave them.
     std::optional<CTimeSheetEntry> m_firstTried;
     qint64 m_firstMark = 0;
+    // The time sheet's own writes while that first block is not known, by
+    // the row's key: the row as stored there, none when deleted there.
+    QHash<int, std::optional<CTimeSheetEntry>> m_sheetWrites;
     std::optional<CTimeSheetEntry> m_triedRow;
     qint64 m_triedMark = 0;
     QString m_stopReason;

@@ -54,9 +54,23 @@ QString HourMinute(int minutes)
 void CBookTime::TakeTimeSheetsWrite(int timesheetId, const CTimeSheetEntry* stored)
 {
     // Only the running block's row; the run's own writes do not come here.
-    if (!m_running || m_storing || m_mustEnd || !m_row || timesheetId < 0 ||
-        timesheetId != m_row->TimesheetID)
+    if (!m_running || m_storing || m_mustEnd || timesheetId < 0)
         return;
+    if (!m_row && m_firstTried) {
+        // The first block's key is known once its mark is read: until then
+        // the sheet's writes are kept, so that the user's own change of it
+        // is not taken for another desk's.
+        m_sheetWrites.insert(timesheetId,
+                             stored ? std::optional<CTimeSheetEntry>(*stored) : std::nullopt);
+        return;
+    }
+    if (!m_row || timesheetId != m_row->TimesheetID)
+        return;
+    FollowSheetsRow(stored);
+}
+
+void CBookTime::FollowSheetsRow(const CTimeSheetEntry* stored)
+{
     const CRowTimes times = stored ? stored->Times() : CRowTimes();
     if (!stored || !times.HasTimes() || times.day != m_bookDay || stored->EmpID != m_row->EmpID) {
         // Deleted there (an undo of the first block): nothing is left to

@@ -116,8 +116,10 @@ protected:
         EXPECT_TRUE(Other().ReadTimeSheetRow(key.Value(0, 0).toInt(), row, exists) && exists);
         return row;
     }
-    // The other desk stores Ann's row of a number changed, as its window does.
-    void Change(int timeId, const std::function<void(CTimeSheetWrite&)>& change)
+    // The other desk (or the desk given) stores Ann's row of a number
+    // changed, as its window does.
+    void Change(int timeId, const std::function<void(CTimeSheetWrite&)>& change,
+                CDBClass* desk = nullptr, CTimeSheetWrite* written = nullptr)
     {
         const CTimeSheetEntry row = Read(timeId);
         const CRowTimes times = row.Times();
@@ -136,7 +138,23 @@ protected:
         e.Comment = row.Comment;
         e.TimeID = timeId;
         change(e);
-        ASSERT_EQ(Other().UpdateTimeData(nullptr, e), kWriteOk);
+        ASSERT_EQ((desk ? *desk : Other()).UpdateTimeData(nullptr, e), kWriteOk);
+        if (written)
+            *written = e;
+    }
+    // This desk's own time sheet does the same, and tells the timer as the
+    // program does.
+    void ChangeHere(int timeId, const std::function<void(CTimeSheetWrite&)>& change)
+    {
+        CTimeSheetWrite e;
+        Change(timeId, change, &m_db, &e);
+        m_engine->TakeTimeSheetsWrite(e.TimesheetID, &e.Stored);
+    }
+    void DeleteHere(int timeId)
+    {
+        const CTimeSheetEntry row = Read(timeId);
+        ASSERT_EQ(m_db.DeleteTimeData(nullptr, false, CDateTime(m_day), 1, timeId, &row), kWriteOk);
+        m_engine->TakeTimeSheetsWrite(row.TimesheetID, nullptr);
     }
     // A new row of Ann's on Apollo, stored at the other desk under a number.
     void Store(int timeId, int start, int stop, const QString& comment)
@@ -813,7 +831,7 @@ TEST_P(BookTimeTest, ItsOwnWriteWhoseAnswerWasLostIsNeverTakenForAnotherDesks)
     // the other desk meanwhile: it was stored, and deleted there. It is
     // found so by what its write made; nothing is sent again while that
     // cannot be told, and it is never made again.
-    const auto lostFirstBlock = [&] {
+    const auto lostFirstBlock = [&](bool deletedThere = true) {
         Exec(QStringLiteral("DELETE FROM tblTimeSheet"));
         CRecordingMessages::Current().Clear();
         UserAction::Next();
@@ -826,7 +844,8 @@ TEST_P(BookTimeTest, ItsOwnWriteWhoseAnswerWasLostIsNeverTakenForAnotherDesks)
         ASSERT_EQ(relay.Cuts(), cuts + 1);
         Tick(10, 7);
         ASSERT_EQ(Rows(), QStringList({"1 600-615 Logged"}));
-        Delete(1);
+        if (deletedThere)
+            Delete(1);
     };
     const QString deleted = QStringLiteral("The running block was deleted at another desk; auto "
                                            "timing stopped at 10:16.");
@@ -870,6 +889,57 @@ TEST_P(BookTimeTest, ItsOwnWriteWhoseAnswerWasLostIsNeverTakenForAnotherDesks)
     Stop(10, 40);
     otherTimer.StopTiming();
     EXPECT_EQ(WholeRows(), QStringList({"1 600-645 p1 t1 o1 w2 0.75 'Logged'"}));
+
+    // The same, changed in this desk's own time sheet before the run could
+    // read it back: the user's change, which timing follows; deleted there,
+    // timing ends naming the time sheet. Never another desk's.
+    const QString mayNotBe = QStringLiteral(
+        "The time since 10:00 may not be stored yet: the connection to the database was lost "
+        "while it was being stored. Timing goes on; what the database holds is read again when it "
+        "answers.");
+    lostFirstBlock(false);
+    relay.Refuse(false);
+    // The user's own step, once the database answers again.
+    At(10, 12);
+    UserAction::Next();
+    ASSERT_TRUE(m_db.Connection()->Connect(false));
+    ChangeHere(1, [](CTimeSheetWrite& e) { e.Comment = QStringLiteral("pier survey"); });
+    Tick(10, 16);
+    Tick(10, 31);
+    EXPECT_EQ(WholeRows(), QStringList({"1 600-645 p1 t1 o1 w2 0.75 'pier survey'"}));
+    EXPECT_TRUE(m_engine->IsRunning());
+    EXPECT_TRUE(m_engine->StopReason().isEmpty()) << m_engine->StopReason().toStdString();
+    EXPECT_EQ(Messages(), QStringList({mayNotBe})) << Messages().join('|').toStdString();
+    m_engine->StopTiming();
+    // Changed here, then at the other desk: that desk's change.
+    lostFirstBlock(false);
+    relay.Refuse(false);
+    At(10, 12);
+    UserAction::Next();
+    ASSERT_TRUE(m_db.Connection()->Connect(false));
+    ChangeHere(1, [](CTimeSheetWrite& e) { e.Comment = QStringLiteral("pier survey"); });
+    Change(1, [](CTimeSheetWrite& e) { e.Comment = QStringLiteral("at the quay"); });
+    Tick(10, 16);
+    EXPECT_FALSE(m_engine->IsRunning());
+    EXPECT_EQ(m_engine->StopReason(), QStringLiteral("The running block was changed at another "
+                                                     "desk; auto timing stopped at 10:16."));
+    EXPECT_EQ(WholeRows(), QStringList({"1 600-615 p1 t1 o1 w2 0.25 'at the quay'"}));
+    m_engine->StopTiming();
+    lostFirstBlock(false);
+    relay.Refuse(false);
+    // The user's own step, once the database answers again.
+    At(10, 12);
+    UserAction::Next();
+    ASSERT_TRUE(m_db.Connection()->Connect(false));
+    DeleteHere(1);
+    Tick(10, 16);
+    Tick(10, 31);
+    EXPECT_EQ(WholeRows(), QStringList());
+    EXPECT_FALSE(m_engine->IsRunning());
+    EXPECT_EQ(m_engine->StopReason(), QStringLiteral("The running block was deleted in the time "
+                                                     "sheet; auto timing stopped at 10:16."));
+    EXPECT_EQ(Messages(), QStringList({mayNotBe})) << Messages().join('|').toStdString();
+    m_engine->StopTiming();
 
     // A first block, and a stretch, read back at once but changed at the
     // other desk before that: the run's writes, no longer its to write.
