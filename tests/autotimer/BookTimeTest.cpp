@@ -897,12 +897,15 @@ TEST_P(BookTimeTest, ItsOwnWriteWhoseAnswerWasLostIsNeverTakenForAnotherDesks)
         "The time since 10:00 may not be stored yet: the connection to the database was lost "
         "while it was being stored. Timing goes on; what the database holds is read again when it "
         "answers.");
-    lostFirstBlock(false);
-    relay.Refuse(false);
     // The user's own step, once the database answers again.
-    At(10, 12);
-    UserAction::Next();
-    ASSERT_TRUE(m_db.Connection()->Connect(false));
+    const auto lostThenBack = [&] {
+        lostFirstBlock(false);
+        relay.Refuse(false);
+        At(10, 12);
+        UserAction::Next();
+        ASSERT_TRUE(m_db.Connection()->Connect(false));
+    };
+    lostThenBack();
     ChangeHere(1, [](CTimeSheetWrite& e) { e.Comment = QStringLiteral("pier survey"); });
     Tick(10, 16);
     Tick(10, 31);
@@ -912,11 +915,7 @@ TEST_P(BookTimeTest, ItsOwnWriteWhoseAnswerWasLostIsNeverTakenForAnotherDesks)
     EXPECT_EQ(Messages(), QStringList({mayNotBe})) << Messages().join('|').toStdString();
     m_engine->StopTiming();
     // Changed here, then at the other desk: that desk's change.
-    lostFirstBlock(false);
-    relay.Refuse(false);
-    At(10, 12);
-    UserAction::Next();
-    ASSERT_TRUE(m_db.Connection()->Connect(false));
+    lostThenBack();
     ChangeHere(1, [](CTimeSheetWrite& e) { e.Comment = QStringLiteral("pier survey"); });
     Change(1, [](CTimeSheetWrite& e) { e.Comment = QStringLiteral("at the quay"); });
     Tick(10, 16);
@@ -925,12 +924,7 @@ TEST_P(BookTimeTest, ItsOwnWriteWhoseAnswerWasLostIsNeverTakenForAnotherDesks)
                                                      "desk; auto timing stopped at 10:16."));
     EXPECT_EQ(WholeRows(), QStringList({"1 600-615 p1 t1 o1 w2 0.25 'at the quay'"}));
     m_engine->StopTiming();
-    lostFirstBlock(false);
-    relay.Refuse(false);
-    // The user's own step, once the database answers again.
-    At(10, 12);
-    UserAction::Next();
-    ASSERT_TRUE(m_db.Connection()->Connect(false));
+    lostThenBack();
     DeleteHere(1);
     Tick(10, 16);
     Tick(10, 31);
